@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <functional>
+
+namespace Firebird {
+class IService;
+class IXpbBuilder;
+}  // namespace Firebird
+
+namespace kalvero::fb {
+class ThrowStatus;
+}
+
+namespace kalvero {
+
+// One attachment to a Firebird service manager: the embedded engine's in this
+// process when the server address is empty, a server's over TCP otherwise.
+// Backups and restores stream through it, so the database file itself is only
+// ever read and written by the engine that has it open. Failures throw
+// DatabaseError with the engine's own words.
+class FirebirdService {
+public:
+    explicit FirebirdService(const QString &serverAddress);
+    ~FirebirdService();
+    FirebirdService(const FirebirdService &) = delete;
+    FirebirdService &operator=(const FirebirdService &) = delete;
+
+    // Receives the backup stream chunk by chunk; false cancels.
+    using Sink = std::function<bool(const char *data, std::size_t size)>;
+    // Fills at most `capacity` bytes of the restore stream; 0 at its end.
+    using Source = std::function<std::size_t(char *data, std::size_t capacity)>;
+
+    // Firebird's own backup of the database (a path as the engine sees it),
+    // consistent as of its start while others go on working.
+    void backup(const QString &databasePath, const Sink &sink);
+    // Makes a new database from a backup stream; never replaces a file.
+    void restore(const QString &databasePath, const Source &source);
+    // Full shutdown: nobody may attach until it is brought online again.
+    // Refused while any attachment exists.
+    void shutDown(const QString &databasePath);
+    void bringOnline(const QString &databasePath);
+    // The engine's full validation; the lines it reports (none when clean).
+    QStringList validate(const QString &databasePath);
+
+private:
+    // Starts an action on the attached manager; fill adds its parameters.
+    void start(unsigned char action, const QString &databasePath,
+               const std::function<void(Firebird::IXpbBuilder *, fb::ThrowStatus &)> &fill);
+    QStringList drainText();
+
+    QString m_serverAddress;
+    Firebird::IService *m_service = nullptr;
+};
+
+}  // namespace kalvero
