@@ -1,7 +1,8 @@
 // The requester registry's name search on the benchmark database (50,000
 // requesters): from a keystroke in the name search box to the list's model
 // holding the new rows, against a raw fetch of the same statement; and the
-// search that ignores accents and case against the plain LIKE it replaced.
+// search that ignores accents and case on the folded copies against the same
+// search under the UNICODE_CI_AI collation that it replaced.
 // Usage: kalvero_bench_registries <database file> [server address]
 #include "BenchArguments.h"
 #include "BenchTiming.h"
@@ -10,7 +11,9 @@
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
+#include "data/modules/SchemaUpgrade.h"
 #include "data/records/LikePattern.h"
+#include "data/records/SearchText.h"
 #include "data/session/SessionState.h"
 #include "registries/TCAD_Solicitantes.h"
 #include "ui/RecordGrid.h"
@@ -33,6 +36,9 @@ int main(int argc, char *argv[]) {
         return 2;
     TDM dm;
     dm.MDatabasePrincipal.setDatabaseName(arguments->databaseName());
+    // A seeded database from before the search tables gets them here, as at
+    // a workstation's first opening of the unit.
+    const double upgrade = elapsedMs([&] { EnsureSearchTables(dm.MDatabasePrincipal); });
     TUDMCadastro cadastro(dm);
     SessionState session;
     TCAD_Solicitantes screen(cadastro, session);
@@ -43,13 +49,14 @@ int main(int argc, char *argv[]) {
     auto *nameSearch = screen.findChild<QLineEdit *>(QStringLiteral("edtConsultaNome"));
 
     out << "Engine: " << arguments->engine() << "\n";
+    out << QStringLiteral("Search tables made or checked at opening: %1 ms\n").arg(upgrade, 0, 'f', 1);
     const QString statement = RequesterStatements::nameContaining();
     const int runs = 15;
     // Each run starts from the whole list (an empty box) and types one key.
     for (const QString &typed : {QStringLiteral("M"), QStringLiteral("MARIA")}) {
         const QString before = typed.left(typed.size() - 1);
         const QChar key = typed.back();
-        RawFetch raw(dm.MDatabasePrincipal, statement, LikePattern::containing(typed));
+        RawFetch raw(dm.MDatabasePrincipal, statement, LikePattern::containing(SearchText::fold(typed)));
         raw.run();
         qint64 rows = 0;
         auto keystroke = [&] {
@@ -80,29 +87,32 @@ int main(int argc, char *argv[]) {
                    .arg(fetch, 0, 'f', 1)
                    .arg(search / fetch, 0, 'f', 2);
     }
-    // Accents and case ignored (the column under UNICODE_CI_AI) against the
-    // plain LIKE of before, raw fetches alternated on the same engine.
-    const QString plain = QStringLiteral("select * from TBSOLICITANTE where %1 order by NOME")
-                              .arg(LikePattern::condition(QStringLiteral("NOME"), 80));
+    // The folded copies against the collation that ignores accents and case
+    // (the search of before), raw fetches alternated on the same engine.
+    const QString collated =
+        QStringLiteral("select * from TBSOLICITANTE where %1 order by NOME")
+            .arg(LikePattern::condition(QStringLiteral("NOME collate UNICODE_CI_AI"), 80));
     for (const QString &typed : {QStringLiteral("M"), QStringLiteral("MARIA"), QStringLiteral("JOAO")}) {
-        RawFetch before(dm.MDatabasePrincipal, plain, LikePattern::containing(typed));
-        RawFetch now(dm.MDatabasePrincipal, statement, LikePattern::containing(typed));
+        RawFetch before(dm.MDatabasePrincipal, collated, LikePattern::containing(typed));
+        RawFetch now(dm.MDatabasePrincipal, statement, LikePattern::containing(SearchText::fold(typed)));
         const qint64 beforeRows = before.run(), nowRows = now.run();
-        std::vector<double> plainTimes, readingTimes;
+        std::vector<double> beforeTimes, nowTimes;
         for (int i = 0; i < runs; ++i) {
-            plainTimes.push_back(elapsedMs([&] { before.run(); }));
-            readingTimes.push_back(elapsedMs([&] { now.run(); }));
+            beforeTimes.push_back(elapsedMs([&] { before.run(); }));
+            nowTimes.push_back(elapsedMs([&] { now.run(); }));
         }
-        std::sort(plainTimes.begin(), plainTimes.end());
-        std::sort(readingTimes.begin(), readingTimes.end());
-        out << QStringLiteral("Name search \"%1\": accents and case ignored %2 ms (%3 rows), plain LIKE %4 ms "
-                              "(%5 rows), ratio %6\n")
+        std::sort(beforeTimes.begin(), beforeTimes.end());
+        std::sort(nowTimes.begin(), nowTimes.end());
+        if (beforeRows != nowRows) {
+            out << "row counts differ for \"" << typed << "\": " << nowRows << " against " << beforeRows << "\n";
+            return 1;
+        }
+        out << QStringLiteral("Name search \"%1\" (%2 rows): folded copies %3 ms, collation %4 ms, ratio %5\n")
                    .arg(typed)
-                   .arg(readingTimes[runs / 2], 0, 'f', 1)
                    .arg(nowRows)
-                   .arg(plainTimes[runs / 2], 0, 'f', 1)
-                   .arg(beforeRows)
-                   .arg(readingTimes[runs / 2] / plainTimes[runs / 2], 0, 'f', 2);
+                   .arg(nowTimes[runs / 2], 0, 'f', 1)
+                   .arg(beforeTimes[runs / 2], 0, 'f', 1)
+                   .arg(nowTimes[runs / 2] / beforeTimes[runs / 2], 0, 'f', 2);
     }
     screen.close();
     return 0;

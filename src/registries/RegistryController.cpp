@@ -3,6 +3,7 @@
 #include "RecordWrite.h"
 #include "RegistryCommands.h"
 #include "data/records/LikePattern.h"
+#include "data/records/SearchText.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
 #include "ui/CurrentVersionOffer.h"
@@ -62,7 +63,7 @@ void RegistryController::addTextSearch(QLineEdit *box, const QString &likeStatem
             if (text.isEmpty() && !allStatement.isEmpty())
                 reload(allStatement);
             else
-                reload(likeStatement, {LikePattern::containing(text)});
+                reload(likeStatement, {LikePattern::containing(SearchText::fold(text))});
         });
     });
 }

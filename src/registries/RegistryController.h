@@ -88,8 +88,9 @@ public:
     int provisionalCode() const { return m_provisionalCode; }
 
     // Every change of the box's text reloads the list with the statement,
-    // whose one parameter is the LIKE pattern "contains the text". With
-    // allStatement set, an empty box lists by it instead.
+    // whose one parameter is the LIKE pattern "contains the text", folded as
+    // the search tables hold it (digits pass unchanged). With allStatement
+    // set, an empty box lists by it instead.
     void addTextSearch(QLineEdit *box, const QString &likeStatement, std::function<QString()> textOf = {},
                        const QString &allStatement = {});
     // The find button looks for the typed code among the listed records.

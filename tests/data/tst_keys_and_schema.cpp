@@ -6,6 +6,8 @@
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/TUDMRelatorio.h"
 #include "data/modules/UnitStatements.h"
+#include "data/records/SearchText.h"
+#include "data/schema/SearchTables.h"
 #include "data/schema/UnitSchema.h"
 
 #include <QtTest>
@@ -116,7 +118,7 @@ private slots:
     }
 
     void templateHoldsNineTablesAndUpgradesAreIdle() {
-        openUnit(test::createUnitDatabase(*m_folder));
+        openUnit(test::createTemplateDatabase(*m_folder));
         m_cadastro->sCONSULTA.setCommandText(QStringLiteral(
             "select count(*) as N from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null"));
         m_cadastro->sCONSULTA.open();
@@ -126,6 +128,62 @@ private slots:
         QVERIFY(!EnsureLabelScratchTable(*m_dm));
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
         QVERIFY(!UDMRelatorio);  // the probe's own module is gone again
+    }
+
+    // The stored copies are folded by the database, the typed text by the
+    // program: every Latin-1 letter must come out the same on both sides.
+    void searchTextFoldsAsTheDatabaseDoes() {
+        openUnit(test::createTemplateDatabase(*m_folder));
+        QString text = QStringLiteral("abc xyz ABC 0123 %_' ");
+        for (char16_t c = 0xA0; c <= 0x17F; ++c)  // Latin-1 and Latin Extended-A
+            text += QChar(c);
+        const QString sql = QStringLiteral("select %1 as F from RDB$DATABASE")
+                                .arg(SearchText::foldExpression(QStringLiteral("cast(? as varchar(400))")));
+        m_cadastro->sCONSULTA.setCommandText(sql, {text});
+        m_cadastro->sCONSULTA.open();
+        const QString folded = m_cadastro->sCONSULTA.field(QStringLiteral("F")).asString();
+        m_cadastro->sCONSULTA.close();
+        QCOMPARE(folded, SearchText::fold(text));
+        QCOMPARE(SearchText::fold(QStringLiteral("João Conceição d'Ávila ÑÜÿ")),
+                 QStringLiteral("JOAO CONCEICAO D'AVILA NUY"));
+    }
+
+    // A unit from before the search tables gets them at its next opening,
+    // filled from the registers; from then on the triggers keep them.
+    void searchTablesFollowTheirRegisters() {
+        openUnit(test::createTemplateDatabase(*m_folder));
+        seed({"insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (1, 'JOÃO DA SILVA')",
+              "insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (2, 'maria')",
+              "insert into TBSETOR values (4, 'FINANÇAS')"});
+        QCOMPARE(EnsureSearchTables(db()), 3);
+        QCOMPARE(EnsureSearchTables(db()), 0);
+        auto copies = [this](const char *table) {
+            const SearchTables::Searched &s = SearchTables::of(table);
+            m_cadastro->sCONSULTA.setCommandText(
+                QStringLiteral("select %1, TEXTO from %2 order by 1").arg(QLatin1String(s.key), s.sideTable()));
+            m_cadastro->sCONSULTA.open();
+            QStringList rows;
+            for (; !m_cadastro->sCONSULTA.eof(); m_cadastro->sCONSULTA.next())
+                rows << m_cadastro->sCONSULTA.field(0).asString() + QLatin1Char('=') +
+                            m_cadastro->sCONSULTA.field(1).asString();
+            m_cadastro->sCONSULTA.close();
+            return rows;
+        };
+        QCOMPARE(copies("TBSOLICITANTE"), (QStringList{"1=JOAO DA SILVA", "2=MARIA"}));
+        QCOMPARE(copies("TBSETOR"), QStringList{"4=FINANCAS"});
+        seed({"update TBSOLICITANTE set NOME = 'Zé' where IDSOLICITANTE = 1",
+              "delete from TBSOLICITANTE where IDSOLICITANTE = 2",
+              "insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (3, 'Inês')",
+              "insert into TBASSUNTO values (5, 'Certidão')",
+              "update TBSETOR set IDSETOR = 6 where IDSETOR = 4"});
+        QCOMPARE(copies("TBSOLICITANTE"), (QStringList{"1=ZE", "3=INES"}));
+        QCOMPARE(copies("TBASSUNTO"), QStringList{"5=CERTIDAO"});
+        QCOMPARE(copies("TBSETOR"), QStringList{"6=FINANCAS"});
+        // A copy lost (a workstation stopped halfway, a hand at the database)
+        // is made again at the next opening.
+        seed({"delete from TBSOLICITANTE_BUSCA where IDSOLICITANTE = 3"});
+        QCOMPARE(EnsureSearchTables(db()), 1);
+        QCOMPARE(copies("TBSOLICITANTE"), (QStringList{"1=ZE", "3=INES"}));
     }
 
     void olderDatabaseIsBroughtUpToDate() {

@@ -2,6 +2,7 @@
 
 #include "data/firebird/Connection.h"
 #include "data/records/RecordSet.h"
+#include "data/modules/SchemaUpgrade.h"
 #include "data/schema/UnitSchema.h"
 
 #include <QFile>
@@ -34,11 +35,21 @@ QString createUnitDatabase(const ScratchFolder &folder, const QString &fileName)
     return createUnitDatabaseAt(folder.file(fileName));
 }
 
+QString createTemplateDatabase(const ScratchFolder &folder, const QString &fileName) {
+    Connection connection;
+    connection.setDatabaseName(databaseName(folder.file(fileName)));
+    connection.create();
+    UnitSchema::createTemplateTables(connection);
+    return connection.databaseName();
+}
+
 QString createUnitDatabaseAt(const QString &filePath) {
     Connection connection;
     connection.setDatabaseName(databaseName(filePath));
     connection.create();
     UnitSchema::createTemplateTables(connection);
+    // As the program has it once a workstation has opened the unit.
+    EnsureSearchTables(connection);
     return connection.databaseName();
 }
 

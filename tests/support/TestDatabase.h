@@ -26,10 +26,13 @@ private:
 // The database string for a file in the folder, through the suite's engine.
 QString databaseName(const QString &filePath);
 
-// A fresh unit database with the nine template tables; gives its database string.
+// A fresh unit database with the nine template tables, as a workstation has it
+// once it has opened the unit (the search tables made); gives its database string.
 QString createUnitDatabase(const ScratchFolder &folder, const QString &fileName = QStringLiteral("DBPROTOCOLO.FDB"));
 // The same at a path of the suite's engine's choosing.
 QString createUnitDatabaseAt(const QString &filePath);
+// The template alone, as the install makes it.
+QString createTemplateDatabase(const ScratchFolder &folder, const QString &fileName = QStringLiteral("DBPROTOCOLO.FDB"));
 // A fresh empty database.
 QString createEmptyDatabase(const ScratchFolder &folder, const QString &fileName);
 

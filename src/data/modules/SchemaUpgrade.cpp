@@ -7,6 +7,7 @@
 #include "../firebird/FirebirdError.h"
 #include "../records/NumberedSave.h"
 #include "../records/RecordSet.h"
+#include "../schema/SearchTables.h"
 #include "../schema/UnitSchema.h"
 
 #include <QSet>
@@ -100,6 +101,51 @@ bool EnsureNumberingTable(Connection &unit) {
         // Another workstation opening the unit in the same moment made it.
     }
     return true;
+}
+
+namespace {
+
+QVariant scalar(Connection &unit, const QString &sql, const QVariantList &params = {}) {
+    RecordSet query(QStringLiteral("SQLBusca"));
+    query.setConnection(&unit);
+    query.openWith(sql, params);
+    return query.isEmpty() ? QVariant() : query.valueAt(0, 0);
+}
+
+bool exists(Connection &unit, const char *systemTable, const char *nameColumn, const QString &name) {
+    return scalar(unit, QStringLiteral("select count(*) from %1 where %2 = ?")
+                            .arg(QLatin1String(systemTable), QLatin1String(nameColumn)),
+                  {name})
+               .toLongLong() > 0;
+}
+
+}  // namespace
+
+int EnsureSearchTables(Connection &unit) {
+    int repaired = 0;
+    for (const SearchTables::Searched &s : SearchTables::all()) {
+        bool made = false;
+        try {
+            if (!exists(unit, "RDB$RELATIONS", "RDB$RELATION_NAME", s.sideTable())) {
+                unit.execute(SearchTables::createTableStatement(s));
+                made = true;
+            }
+            if (!exists(unit, "RDB$TRIGGERS", "RDB$TRIGGER_NAME", s.triggerName())) {
+                unit.execute(SearchTables::createTriggerStatement(s));
+                made = true;
+            }
+            // With the trigger in place, one pass brings the copies in line.
+            if (made || scalar(unit, SearchTables::rowCountGapStatement(s)).toLongLong() != 0) {
+                for (const QString &statement : SearchTables::refillStatements(s))
+                    unit.execute(statement);
+                ++repaired;
+            }
+        } catch (const DatabaseError &) {
+            // Another workstation opening the unit in the same moment, or one
+            // holding the register: the next opening finishes the work.
+        }
+    }
+    return repaired;
 }
 
 }  // namespace kalvero

@@ -22,5 +22,10 @@ int EnsureTemplateIndexes(Connection &unit);
 // Makes TBNUMERACAO, the turns of the numbered saves, on a database that
 // lacks it; gives whether it made it.
 bool EnsureNumberingTable(Connection &unit);
+// Makes the registers' search tables and their triggers where missing, and
+// refills a search table that does not hold one row per register row (made
+// just now, or left half made by a workstation stopped in the middle); gives
+// how many tables it made or refilled.
+int EnsureSearchTables(Connection &unit);
 
 }  // namespace kalvero

@@ -16,6 +16,7 @@ void OpenUnitDatabase(TUDMCadastro &data, SessionState &session) {
     EnsureLabelSequenceColumn(dm, data);
     EnsureTemplateIndexes(dm.MDatabasePrincipal);
     EnsureNumberingTable(dm.MDatabasePrincipal);
+    EnsureSearchTables(dm.MDatabasePrincipal);
 
     RecordSet &entity = data.cdsTBEntidade;
     entity.close();
