@@ -66,6 +66,10 @@ QVariant WriteTransaction::firstValue(const QString &sql, const QVariantList &pa
 }
 
 void WriteTransaction::write(RecordSet &set) {
+    // A set of another attachment (another unit's database, perhaps) is never
+    // written through this one.
+    if (set.connection() != &m_connection)
+        throw DatabaseError(QStringLiteral("%1: a transação é de outra conexão.").arg(set.name()));
     const ChangeWriter writer = set.changeWriter();
     run([&](fb::Transaction &transaction) {
         for (const CachedRows::Change &change : set.pendingChanges())

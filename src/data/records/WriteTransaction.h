@@ -47,8 +47,9 @@ public:
 
     // Writes the set's pending changes in this transaction; the set takes
     // them as written when the transaction commits. The set must be of this
-    // transaction's connection, with its record posted
-    // (RecordSet::applyUpdates(WriteTransaction &) sees to both).
+    // transaction's connection (a set of another one is refused, the
+    // transaction untouched) and have its record posted
+    // (RecordSet::applyUpdates(WriteTransaction &) sees to that).
     void write(RecordSet &set);
 
     void commit();
