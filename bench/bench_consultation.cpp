@@ -10,11 +10,11 @@
 // Usage: kalvero_bench_consultation <folder holding UN01, UN02, UN03> [server address]
 #include "BenchTiming.h"
 #include "RawFetch.h"
-#include "consultation/ConsultationStore.h"
 #include "data/firebird/Connection.h"
 #include "data/modules/SchemaUpgrade.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
+#include "desk/ConsultationStore.h"
 #include "reports/LumQRBarCode.h"
 
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/ProtocolStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
-#include "registries/RecordWrite.h"
+#include "desk/RecordWrite.h"
 #include "registries/RegistryCommands.h"
 #include "ui/CurrentVersionOffer.h"
 #include "ui/DialogKeys.h"

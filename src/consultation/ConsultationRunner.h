@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConsultationStore.h"
+#include "desk/ConsultationStore.h"
 
 #include <QObject>
 

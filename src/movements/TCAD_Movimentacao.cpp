@@ -2,12 +2,11 @@
 
 #include "data/Clock.h"
 #include "data/DateText.h"
-#include "data/NotReadAgain.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/records/RecordSet.h"
 #include "data/session/SessionState.h"
+#include "protocols/CancelWithReasonCommand.h"
 #include "protocols/ProtocolMessages.h"
-#include "protocols/TFRM_CancelandoProtocolo.h"
 #include "registries/TCAD_Setores.h"
 #include "ui/BoxExit.h"
 #include "ui/EnterAsTab.h"
@@ -279,32 +278,15 @@ void TCAD_Movimentacao::cancelarMovimentacao() {
     if (!m.isActive() || m.isEmpty() || m.isEditing())
         return;
     const QString date = m_movements.currentDateText();
-    if (m_movements.currentIsCancelled()) {
-        message(QStringLiteral("A movimentação do dia ") + date + QStringLiteral(" já foi cancelada!"), Icon::Error);
-        return;
-    }
-    if (!ProtocolMessages::ask(this, QStringLiteral("Deseja CANCELAR a movimentação do dia ") + date +
-                                         QLatin1Char('?')))
-        return;
-    if (!TFRM_CancelandoProtocolo::askReason(m_session.CancellationReason, this))
-        return;
-    const QString cancelled = QStringLiteral("Movimentação do dia ") + date + QStringLiteral(" cancelada com sucesso!");
-    try {
-        m_movements.cancelCurrent(m_session.CancellationReason);
-    } catch (const NotReadAgain &unread) {
-        showMovementTotal();
-        MessageService::inform(this, ProtocolMessages::Caption,
-                               cancelled + QStringLiteral("\n\nO histórico de movimentações não pôde ser lido "
-                                                          "novamente; o cancelamento aparece na próxima leitura."),
-                               Icon::Warning, unread.readingDetails());
-        return;
-    } catch (const std::exception &failure) {
-        ProtocolMessages::showFailure(this, QStringLiteral("Não foi possível cancelar a movimentação do dia ") + date,
-                                      failure);
-        return;
-    }
-    showMovementTotal();
-    message(cancelled, Icon::Information);
+    const CancelWithReasonCommand command{
+        QStringLiteral("A movimentação do dia ") + date + QStringLiteral(" já foi cancelada!"),
+        QStringLiteral("Deseja CANCELAR a movimentação do dia ") + date + QLatin1Char('?'),
+        QStringLiteral("Movimentação do dia ") + date + QStringLiteral(" cancelada com sucesso!"),
+        QStringLiteral("O histórico de movimentações não pôde ser lido novamente; o cancelamento aparece na próxima "
+                       "leitura."),
+        QStringLiteral("Não foi possível cancelar a movimentação do dia ") + date};
+    command.run(this, m_movements.currentIsCancelled(), m_session.CancellationReason,
+                [this](const QString &reason) { m_movements.cancelCurrent(reason); }, [this] { showMovementTotal(); });
 }
 
 void TCAD_Movimentacao::imprimir() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MovementForm.h"
-#include "MovementStore.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/MovementStore.h"
+#include "desk/ProtocolStore.h"
 #include "ui/MessageService.h"
 
 #include <QDialog>

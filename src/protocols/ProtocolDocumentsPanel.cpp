@@ -2,9 +2,9 @@
 
 #include "ProtocolForm.h"
 #include "ProtocolMessages.h"
-#include "ProtocolStore.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
+#include "desk/ProtocolStore.h"
 #include "ui/CurrentVersionOffer.h"
 #include "ui/ErrorBox.h"
 #include "ui/FaultMark.h"

@@ -1,8 +1,8 @@
 #include "ProtocolSearch.h"
 
 #include "ProtocolMessages.h"
-#include "ProtocolStore.h"
 #include "data/Clock.h"
+#include "desk/ProtocolStore.h"
 #include "ui/BoxExit.h"
 #include "ui/EnterAsTab.h"
 #include "ui/ErrorBox.h"

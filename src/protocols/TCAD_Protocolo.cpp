@@ -1,10 +1,9 @@
 #include "TCAD_Protocolo.h"
 
+#include "CancelWithReasonCommand.h"
 #include "ProtocolDocumentsPanel.h"
 #include "ProtocolMessages.h"
-#include "TFRM_CancelandoProtocolo.h"
 #include "data/Clock.h"
-#include "data/NotReadAgain.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
 #include "data/session/SessionState.h"
@@ -166,31 +165,15 @@ void TCAD_Protocolo::cancelarProtocolo() {
     // Number and year side by side, as every message of the list writes them.
     const QString protocol =
         protocols.field(QStringLiteral("IDPROTOCOLO")).asString() + protocols.field(QStringLiteral("ANO")).asString();
-    if (protocols.field(QStringLiteral("STATUS")).asString() != QLatin1String("0")) {
-        message(QStringLiteral("O protocolo de Nº") + protocol + QStringLiteral(" já foi cancelado!"), Icon::Error);
-        return;
-    }
-    if (!ProtocolMessages::ask(this, QStringLiteral("Deseja CANCELAR o protocolo de Nº") + protocol + QLatin1Char('?')))
-        return;
-    if (!TFRM_CancelandoProtocolo::askReason(m_session.CancellationReason, this))
-        return;
-    const QString cancelled = QStringLiteral("Protocolo de Nº") + protocol + QStringLiteral(" cancelado com sucesso!");
-    try {
-        m_store.cancelCurrent(m_session.CancellationReason);
-    } catch (const NotReadAgain &unread) {
-        showProtocolTotal();
-        MessageService::inform(this, ProtocolMessages::Caption,
-                               cancelled + QStringLiteral("\n\nA lista de protocolos não pôde ser lida novamente; o "
-                                                          "cancelamento aparece na próxima leitura."),
-                               Icon::Warning, unread.readingDetails());
-        return;
-    } catch (const std::exception &failure) {
-        ProtocolMessages::showFailure(this, QStringLiteral("Não foi possível cancelar o protocolo de Nº") + protocol,
-                                      failure);
-        return;
-    }
-    showProtocolTotal();
-    message(cancelled, Icon::Information);
+    const CancelWithReasonCommand command{
+        QStringLiteral("O protocolo de Nº") + protocol + QStringLiteral(" já foi cancelado!"),
+        QStringLiteral("Deseja CANCELAR o protocolo de Nº") + protocol + QLatin1Char('?'),
+        QStringLiteral("Protocolo de Nº") + protocol + QStringLiteral(" cancelado com sucesso!"),
+        QStringLiteral("A lista de protocolos não pôde ser lida novamente; o cancelamento aparece na próxima leitura."),
+        QStringLiteral("Não foi possível cancelar o protocolo de Nº") + protocol};
+    command.run(this, protocols.field(QStringLiteral("STATUS")).asString() != QLatin1String("0"),
+                m_session.CancellationReason, [this](const QString &reason) { m_store.cancelCurrent(reason); },
+                [this] { showProtocolTotal(); });
 }
 
 void TCAD_Protocolo::chooseStatus() {

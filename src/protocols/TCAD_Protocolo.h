@@ -2,7 +2,7 @@
 
 #include "ProtocolForm.h"
 #include "ProtocolPrinting.h"
-#include "ProtocolStore.h"
+#include "desk/ProtocolStore.h"
 #include "ui/MessageService.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ChildListController.h"
 
-#include "RecordWrite.h"
 #include "data/records/RecordSet.h"
+#include "desk/RecordWrite.h"
 #include "ui/CurrentVersionOffer.h"
 #include "ui/ErrorBox.h"
 #include "ui/LockWaitOffer.h"

@@ -1,11 +1,11 @@
 #include "RegistryController.h"
 
-#include "RecordWrite.h"
 #include "RegistryCommands.h"
 #include "data/records/LikePattern.h"
 #include "data/records/SearchText.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
+#include "desk/RecordWrite.h"
 #include "ui/CurrentVersionOffer.h"
 #include "ui/ErrorBox.h"
 #include "ui/FaultMark.h"

@@ -2,11 +2,11 @@
 
 #include "RegistryController.h"
 #include "RegistryWidgets.h"
-#include "UCpfCnpj.h"
 #include "data/modules/UnitNumbering.h"
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
+#include "desk/UCpfCnpj.h"
 #include "ui/BoxExit.h"
 #include "ui/DialogKeys.h"
 #include "ui/ErrorBox.h"

@@ -1,11 +1,11 @@
 #include "TCad_EntidadeNovo.h"
 
-#include "RecordWrite.h"
-#include "UCpfCnpj.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
 #include "data/session/EntitySession.h"
 #include "data/session/StateNames.h"
+#include "desk/RecordWrite.h"
+#include "desk/UCpfCnpj.h"
 #include "ui/BoxExit.h"
 #include "ui/ChoiceBinding.h"
 #include "ui/DialogKeys.h"

@@ -3,6 +3,8 @@
 #include "ReportContext.h"
 #include "TextMetrics.h"
 
+#include "data/Ean13.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -208,14 +210,7 @@ int TLumQRBarCode::Digito128(int startValue, const QVector<int> &values) {
     return sum % 103;
 }
 
-int TLumQRBarCode::DigitoEAN13(const QString &digits) {
-    int sum = 0;
-    int weight = 3;
-    for (int i = digits.size() - 1; i >= 0; --i, weight = 4 - weight)
-        sum += digitAt(digits, i) * weight;
-    const int check = 10 - sum % 10;
-    return check == 10 ? 0 : check;
-}
+int TLumQRBarCode::DigitoEAN13(const QString &digits) { return Ean13::checkDigit(digits); }
 
 QString TLumQRBarCode::PretoBranco128(const QString &texto, TBarCodeTipo tipo) {
     QVector<int> values;

@@ -8,7 +8,7 @@
 #include "data/modules/SchemaUpgrade.h"
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
-#include "registries/UCpfCnpj.h"
+#include "desk/UCpfCnpj.h"
 
 #include <QFile>
 #include <QImage>

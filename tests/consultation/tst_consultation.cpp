@@ -3,8 +3,6 @@
 #include "PagePlaces.h"
 #include "../reliability/HostileInput.h"
 
-#include "consultation/ConsultationInput.h"
-#include "consultation/ConsultationStore.h"
 #include "consultation/StatusSlipPrint.h"
 #include "consultation/TCON_Protocolos.h"
 #include "data/Clock.h"
@@ -12,6 +10,8 @@
 #include "data/firebird/Connection.h"
 #include "data/modules/SchemaUpgrade.h"
 #include "data/session/SessionState.h"
+#include "desk/ConsultationInput.h"
+#include "desk/ConsultationStore.h"
 #include "reports/LumQRBarCode.h"
 #include "reports/ReportPaginator.h"
 

@@ -195,6 +195,30 @@ private slots:
         QCOMPARE(requesters.changeCount(), 2);
     }
 
+    // A set is written only through a transaction of its own connection:
+    // another workstation's set is refused and keeps its change, and the
+    // transaction goes on with its own.
+    void aSetOfAnotherConnectionIsRefused() {
+        Workstation mine(m_database);
+        Workstation other(m_database);
+        RecordSet &theirs = other.cadastro.cdsTBSolicitante;
+        theirs.open();
+        add(theirs, {{"IDSOLICITANTE", 2}, {"NOME", "BETO"}});
+        RecordSet &ours = mine.cadastro.cdsTBSolicitante;
+        ours.open();
+        add(ours, {{"IDSOLICITANTE", 3}, {"NOME", "CAIO"}});
+        WriteTransaction save(mine.connection());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, save.write(theirs));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, theirs.applyUpdates(save));
+        ours.applyUpdates(save);
+        save.commit();
+        QCOMPARE(countOn(m_database, "TBSOLICITANTE"), 2);
+        QCOMPARE(test::scalarOn(m_database, QStringLiteral("select count(*) from TBSOLICITANTE where NOME = 'BETO'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(theirs.changeCount(), 1);
+    }
+
     // The attachment dies between the applies and the commit (a server
     // restart, the network): nothing is written, every change is kept, and
     // the next attempt attaches afresh.

@@ -22,7 +22,7 @@
 #include "data/modules/UnitNumbering.h"
 #include "data/records/NumberedSave.h"
 #include "data/records/RecordSet.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/ProtocolStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

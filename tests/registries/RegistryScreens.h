@@ -7,11 +7,11 @@
 #include "UnitFixture.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/session/SessionState.h"
+#include "desk/UCpfCnpj.h"
 #include "registries/RegistryController.h"
 #include "registries/TCAD_Assuntos.h"
 #include "registries/TCAD_Setores.h"
 #include "registries/TCAD_Solicitantes.h"
-#include "registries/UCpfCnpj.h"
 #include "ui/MaskedDigitsEdit.h"
 
 #include <QLineEdit>

@@ -17,8 +17,8 @@
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/records/RecordSet.h"
-#include "movements/MovementStore.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/MovementStore.h"
+#include "desk/ProtocolStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

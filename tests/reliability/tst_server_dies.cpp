@@ -9,7 +9,7 @@
 #include "data/firebird/FailureWords.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/ProtocolStore.h"
 
 #include <QFile>
 #include <QElapsedTimer>

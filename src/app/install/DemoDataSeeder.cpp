@@ -3,7 +3,7 @@
 #include "data/Clock.h"
 #include "data/firebird/Connection.h"
 #include "data/schema/UnitSchema.h"
-#include "registries/UCpfCnpj.h"
+#include "desk/UCpfCnpj.h"
 
 #include <QHash>
 #include <QRandomGenerator>

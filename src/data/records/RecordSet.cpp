@@ -3,16 +3,14 @@
 #include "ChangeWriter.h"
 #include "FieldCoercion.h"
 #include "FieldFormat.h"
+#include "ReconnectingApply.h"
 #include "ResultFields.h"
 #include "WriteTransaction.h"
 #include "../firebird/Connection.h"
 #include "../firebird/FirebirdClient.h"
 #include "../schema/TableDefinition.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
-#include <optional>
 
 namespace kalvero {
 
@@ -474,99 +472,7 @@ void RecordSet::applyUpdates() {
     prepareApply();
     if (changeCount() == 0)
         return;
-    const ChangeWriter writer(m_name, m_updateTable, m_fields, m_format);
-    m_connection->reviveIfLost();
-    // A save that lost its connection during its commit is never repeated
-    // blindly: what it wrote is looked for first.
-    if (m_saveInDoubt) {
-        settleWritten(writer);
-        if (changeCount() == 0)
-            return;
-    }
-    bool committing = false;
-    try {
-        writeChanges(writer, committing);
-        return;
-    } catch (const DatabaseError &e) {
-        if (!e.isConnectionLost())
-            throw;
-        // Before the commit nothing was written; during it, perhaps.
-        m_saveInDoubt = committing;
-        try {
-            m_connection->open();
-        } catch (const DatabaseError &) {
-            m_connection->dropAttachment();
-            throw e.withSave(committing ? DatabaseError::Save::InDoubt : DatabaseError::Save::NotWritten);
-        }
-    }
-    // Attached again: whatever reached the database is taken as written, the
-    // rest is written once more.
-    settleWritten(writer);
-    if (changeCount() == 0)
-        return;
-    try {
-        writeChanges(writer, committing);
-    } catch (const DatabaseError &e) {
-        if (!e.isConnectionLost())
-            throw;
-        m_saveInDoubt = committing;
-        throw e.withSave(committing ? DatabaseError::Save::InDoubt : DatabaseError::Save::NotWritten);
-    }
-}
-
-void RecordSet::writeChanges(const ChangeWriter &writer, bool &committing) {
-    QSet<quint32> refused;
-    std::optional<DatabaseError> firstError;
-    // A lost connection ends the apply with every change still pending; the
-    // caller finds out what of it was written.
-    committing = false;
-    // A write may wait on a row another workstation holds: the wait runs
-    // where the connection's ServerWait puts it, and the rows stay untouched
-    // until it is over.
-    m_connection->runWaiting([&] {
-        m_connection->guardAttachment([&] {
-            fb::Transaction transaction(m_connection->attachment(), fb::Transaction::Mode::ReadWrite,
-                                        m_connection->lockWaitSeconds());
-            for (const CachedRows::Change &change : m_rows.changes()) {
-                QElapsedTimer waited;
-                waited.start();
-                try {
-                    writer.write(*m_connection, transaction, change);
-                } catch (const DatabaseError &e) {
-                    if (e.isConnectionLost())
-                        throw;
-                    if (!firstError)
-                        firstError = m_connection->afterWaiting(e, waited.elapsed());
-                    refused.insert(change.id);
-                }
-            }
-            committing = true;
-            transaction.commit();
-        });
-    });
-    m_saveInDoubt = false;
-    settleRows(refused);
-    if (firstError)
-        throw *firstError;
-}
-
-void RecordSet::settleWritten(const ChangeWriter &writer) {
-    QSet<quint32> written;
-    m_connection->guardAttachment([&] {
-        fb::Transaction transaction(m_connection->attachment(), fb::Transaction::Mode::ReadOnly);
-        for (const CachedRows::Change &change : m_rows.changes())
-            if (writer.isWritten(*m_connection, transaction, change))
-                written.insert(change.id);
-        transaction.commit();
-    });
-    m_saveInDoubt = false;
-    if (written.isEmpty())
-        return;
-    emit rowsAboutToReset();
-    m_rows.accept(written);
-    invalidateIndexes();
-    emit rowsReset();
-    emit currentChanged(m_current);
+    ReconnectingApply(*this).apply();
 }
 
 bool RecordSet::takeCurrentVersion() {
@@ -579,7 +485,7 @@ bool RecordSet::takeCurrentVersion() {
         throw DatabaseError(QStringLiteral("%1: a tabela não tem chave para reler o registro.").arg(m_name));
     if (!m_connection)
         throw DatabaseError(QStringLiteral("%1: sem conexão.").arg(m_name));
-    const ChangeWriter writer(m_name, m_updateTable, m_fields, m_format);
+    const ChangeWriter writer = changeWriter();
     const QByteArray asRead = m_rows.values(m_current);
     QByteArray now;
     m_connection->readAgainIfLost([&] {
@@ -634,23 +540,19 @@ void RecordSet::applyUpdates(WriteTransaction &transaction) {
         throw DatabaseError(QStringLiteral("%1: a transação é de outra conexão.").arg(m_name));
     if (changeCount() == 0)
         return;
-    const ChangeWriter writer(m_name, m_updateTable, m_fields, m_format);
-    transaction.run([&](fb::Transaction &t) {
-        for (const CachedRows::Change &change : m_rows.changes())
-            writer.write(*m_connection, t, change);
-    });
-    transaction.enlist(*this, revision());
+    transaction.write(*this);
 }
 
 void RecordSet::takeWrittenChanges() {
     prepareApply();
     if (changeCount() == 0)
         return;
-    m_connection->reviveIfLost();
-    settleWritten(ChangeWriter(m_name, m_updateTable, m_fields, m_format));
+    ReconnectingApply(*this).takeWritten();
 }
 
-void RecordSet::settleRows(const QSet<quint32> &refused) {
+ChangeWriter RecordSet::changeWriter() const { return ChangeWriter(m_name, m_updateTable, m_fields, m_format); }
+
+void RecordSet::settleChanges(const QSet<quint32> &refused) {
     // Written: what the other workstation had stored is replaced, as asked.
     if (refused.isEmpty())
         m_changedAtBoth.clear();
@@ -661,6 +563,16 @@ void RecordSet::settleRows(const QSet<quint32> &refused) {
     if (m_current < 0 && !m_rows.empty())
         m_current = 0;
     m_eof = m_rows.empty();
+    invalidateIndexes();
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+void RecordSet::acceptWrittenChanges(const QSet<quint32> &written) {
+    if (written.isEmpty())
+        return;
+    emit rowsAboutToReset();
+    m_rows.accept(written);
     invalidateIndexes();
     emit rowsReset();
     emit currentChanged(m_current);

@@ -29,8 +29,10 @@ struct TableDefinition;
 //
 // It keeps the cursor, the row being entered or changed, and the signals that
 // item models need; the rows and their pending changes live in CachedRows,
-// the statements that write them are made by ChangeWriter, and the fields of
-// a result come from ResultFields with the catalogue of its connection.
+// the statements that write them are made by ChangeWriter, the fields of a
+// result come from ResultFields with the catalogue of its connection. The
+// changes are written by ReconnectingApply (in a transaction of the set's
+// own) or by WriteTransaction (in the caller's).
 class RecordSet : public QObject {
     Q_OBJECT
 public:
@@ -130,6 +132,21 @@ public:
     // read back, new rows go, deleted rows return.
     void cancelUpdates();
 
+    // For the routines that write the changes (ReconnectingApply,
+    // WriteTransaction): the writer of the set's table, the pending changes
+    // in the order they were made, and what became of them.
+    ChangeWriter changeWriter() const;
+    std::vector<CachedRows::Change> pendingChanges() const { return m_rows.changes(); }
+    // A write was committed: the changes it wrote become the rows as read,
+    // the refused ones are dropped.
+    void settleChanges(const QSet<quint32> &refused = {});
+    // A write whose commit may have been made: the changes found in the
+    // database become the rows as read, the others stay pending.
+    void acceptWrittenChanges(const QSet<quint32> &written);
+    // The last save of these changes lost its connection during its commit.
+    bool saveInDoubt() const { return m_saveInDoubt; }
+    void setSaveInDoubt(bool inDoubt) { m_saveInDoubt = inDoubt; }
+
     // Fields.
     int fieldCount() const { return m_fields.size(); }
     const FieldDef &fieldDef(int index) const { return m_fields.at(index); }
@@ -174,7 +191,6 @@ signals:
 
 private:
     friend class Field;
-    friend class WriteTransaction;
 
     void requireActive() const;
     void requireEditing() const;
@@ -188,12 +204,6 @@ private:
     void setFieldValue(int index, const QVariant &value);
     QVariant lookupValue(const FieldDef &field, int row) const;
     void prepareApply();
-    // Takes the changes applied in a committed transaction as written.
-    void acceptApplied() { settleRows({}); }
-    void settleRows(const QSet<quint32> &refused);
-    void writeChanges(const ChangeWriter &writer, bool &committing);
-    // Takes the pending changes found in the database as written.
-    void settleWritten(const ChangeWriter &writer);
 
     QString m_name;
     Connection *m_connection = nullptr;

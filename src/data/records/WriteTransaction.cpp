@@ -1,5 +1,6 @@
 #include "WriteTransaction.h"
 
+#include "ChangeWriter.h"
 #include "RecordSet.h"
 #include "../firebird/Connection.h"
 
@@ -64,6 +65,19 @@ QVariant WriteTransaction::firstValue(const QString &sql, const QVariantList &pa
     return value;
 }
 
+void WriteTransaction::write(RecordSet &set) {
+    // A set of another attachment (another unit's database, perhaps) is never
+    // written through this one.
+    if (set.connection() != &m_connection)
+        throw DatabaseError(QStringLiteral("%1: a transação é de outra conexão.").arg(set.name()));
+    const ChangeWriter writer = set.changeWriter();
+    run([&](fb::Transaction &transaction) {
+        for (const CachedRows::Change &change : set.pendingChanges())
+            writer.write(m_connection, transaction, change);
+    });
+    enlist(set, set.revision());
+}
+
 void WriteTransaction::enlist(RecordSet &set, quint64 revision) {
     for (const Applied &a : m_applied)
         if (a.set == &set)
@@ -83,7 +97,7 @@ void WriteTransaction::commit() {
     run([](fb::Transaction &transaction) { transaction.commit(); }, true);
     m_transaction.reset();
     for (const Applied &a : m_applied)
-        a.set->acceptApplied();
+        a.set->settleChanges();
     m_applied.clear();
 }
 

@@ -45,11 +45,17 @@ public:
     // the transaction; null when it gives no row.
     QVariant firstValue(const QString &sql, const QVariantList &params = {}, const QString &column = {});
 
+    // Writes the set's pending changes in this transaction; the set takes
+    // them as written when the transaction commits. The set must be of this
+    // transaction's connection (a set of another one is refused, the
+    // transaction untouched) and have its record posted
+    // (RecordSet::applyUpdates(WriteTransaction &) sees to that).
+    void write(RecordSet &set);
+
     void commit();
     void rollback();
 
 private:
-    friend class RecordSet;
 
     // Runs one step of the transaction. A failure spoils it; a lost
     // connection also ends it and marks the connection closed, so that the

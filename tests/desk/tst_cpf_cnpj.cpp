@@ -1,4 +1,4 @@
-#include "registries/UCpfCnpj.h"
+#include "desk/UCpfCnpj.h"
 
 #include <QtTest>
 

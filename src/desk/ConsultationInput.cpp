@@ -1,8 +1,8 @@
 #include "ConsultationInput.h"
 
+#include "data/Ean13.h"
 #include "data/modules/UnitStatements.h"
-#include "registries/UCpfCnpj.h"
-#include "reports/LumQRBarCode.h"
+#include "UCpfCnpj.h"
 
 #include <QRegularExpression>
 
@@ -40,7 +40,7 @@ ConsultationInput incomplete() {
 // zeros, the five of the number, the four of the year) and the check digit.
 ConsultationInput readLabel(const QString &code) {
     const QString body = code.left(12);
-    if (TLumQRBarCode::DigitoEAN13(body) != code.at(12).digitValue())
+    if (Ean13::checkDigit(body) != code.at(12).digitValue())
         return refused(QStringLiteral("Código de barras inválido: o dígito verificador não confere. "
                                       "Passe o leitor na etiqueta outra vez ou digite o número/ano do protocolo."));
     if (!body.startsWith(QLatin1String("000")))

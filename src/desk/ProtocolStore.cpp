@@ -1,17 +1,17 @@
 #include "ProtocolStore.h"
 
+#include "CancelWithReason.h"
 #include "CancellationTrailer.h"
+#include "RecordWrite.h"
 
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "data/Failure.h"
-#include "data/NotReadAgain.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitNumbering.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
-#include "registries/RecordWrite.h"
 
 namespace kalvero {
 
@@ -22,6 +22,10 @@ const QString Ano = QStringLiteral("ANO");
 const QString IdDocumento = QStringLiteral("IDDOCUMENTO");
 
 constexpr int DescriptionLength = 500;  // TBPROTOCOLO.DESCRICAO
+
+const CancelWithReason Cancellation{QStringLiteral("DESCRICAO"), DescriptionLength,
+                                   CancellationTrailer::ProtocolCancelled, QStringLiteral("STATUS"),
+                                   QStringLiteral("1")};
 
 }  // namespace
 
@@ -203,8 +207,7 @@ int ProtocolStore::documentCount() const { return documents().isActive() ? docum
 
 QString ProtocolStore::withCancellationTrailer(const QString &description, const QString &reason,
                                                const QDate &today) {
-    return CancellationTrailer::appendTo(description, CancellationTrailer::ProtocolCancelled, reason, today,
-                                        DescriptionLength);
+    return Cancellation.trailed(description, reason, today);
 }
 
 void ProtocolStore::cancelCurrent(const QString &reason) {
@@ -214,25 +217,7 @@ void ProtocolStore::cancelCurrent(const QString &reason) {
     const QString key = p.field(IdProtocolo).asString() + p.field(Ano).asString();
     if (p.field(QStringLiteral("STATUS")).asString() != QLatin1String("0"))
         throw Failure(QStringLiteral("O protocolo de Nº") + key + QStringLiteral(" já foi cancelado!"));
-    try {
-        p.edit();
-        const QString description = p.field(QStringLiteral("DESCRICAO")).asString();
-        p.field(QStringLiteral("DESCRICAO")).setAsString(withCancellationTrailer(description, reason, Clock::today()));
-        p.field(QStringLiteral("STATUS")).setAsString(QStringLiteral("1"));
-        p.post();
-        p.applyUpdates();
-    } catch (const Failure &) {
-        // The protocol stays as it was read.
-        p.cancelUpdates();
-        throw;
-    }
-    // Cancelled: a list that cannot be read now says so, and shows the
-    // cancellation when it is next read.
-    try {
-        refreshList();
-    } catch (const std::exception &reading) {
-        throw NotReadAgain(reading);
-    }
+    Cancellation.apply(p, reason, [this] { refreshList(); });
 }
 
 }  // namespace kalvero

@@ -4,7 +4,7 @@
 #include "Workstation.h"
 
 #include "data/firebird/Connection.h"
-#include "protocols/ProtocolStore.h"
+#include "desk/ProtocolStore.h"
 
 #include <QDate>
 #include <memory>

@@ -1,14 +1,15 @@
 #include "MovementStore.h"
 
+#include "CancelWithReason.h"
+#include "CancellationTrailer.h"
+
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "data/Failure.h"
-#include "data/NotReadAgain.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitNumbering.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
-#include "protocols/CancellationTrailer.h"
 
 namespace kalvero {
 
@@ -17,6 +18,9 @@ namespace {
 const QString IdMovimentacao = QStringLiteral("IDMOVIMENTACAO");
 const QString Situacao = QStringLiteral("SITUACAO");
 const QString Observacao = QStringLiteral("OBSERVACAO");
+
+const CancelWithReason Cancellation{Observacao, MovementStore::RemarksLength, CancellationTrailer::MovementCancelled,
+                                   Situacao, MovementStore::Cancelled};
 
 }  // namespace
 
@@ -107,8 +111,7 @@ MovementStore::Saved MovementStore::save(const QDate &date, const QTime &time, c
 }
 
 QString MovementStore::withCancellationTrailer(const QString &remarks, const QString &reason, const QDate &today) {
-    return CancellationTrailer::appendTo(remarks, CancellationTrailer::MovementCancelled, reason, today,
-                                        RemarksLength);
+    return Cancellation.trailed(remarks, reason, today);
 }
 
 bool MovementStore::currentIsCancelled() const {
@@ -126,24 +129,7 @@ void MovementStore::cancelCurrent(const QString &reason) {
     if (currentIsCancelled())
         throw Failure(QStringLiteral("A movimentação do dia ") + currentDateText() + QStringLiteral(" já foi cancelada!"));
     const QVariant number = m.field(IdMovimentacao).value();
-    try {
-        m.edit();
-        m.field(Observacao).setAsString(withCancellationTrailer(m.field(Observacao).asString(), reason, Clock::today()));
-        m.field(Situacao).setAsString(Cancelled);
-        m.post();
-        m.applyUpdates();
-    } catch (const Failure &) {
-        // The movement stays as it was read.
-        m.cancelUpdates();
-        throw;
-    }
-    // Cancelled: a list that cannot be read now says so, and shows the
-    // cancellation when it is next read.
-    try {
-        refresh();
-    } catch (const std::exception &reading) {
-        throw NotReadAgain(reading);
-    }
+    Cancellation.apply(m, reason, [this] { refresh(); });
     m.locate(IdMovimentacao, number);
 }
 

@@ -3,7 +3,7 @@
 #include "data/Clock.h"
 #include "data/Failure.h"
 #include "data/records/RecordSet.h"
-#include "movements/MovementStore.h"
+#include "desk/MovementStore.h"
 
 #include <QtTest>
 
