@@ -31,7 +31,7 @@ class LoginTest : public QObject {
     // A shown login window, as the main window opens it.
     struct Window {
         TFrmSenha login;
-        Window() {
+        explicit Window(test::ShellFixture &f) : login(*f.access, *f.unit, f.session) {
             login.show();
             QApplication::setActiveWindow(&login);
             QVERIFY(QTest::qWaitForWindowActive(&login));
@@ -58,9 +58,9 @@ class LoginTest : public QObject {
 private slots:
     void acceptsTheOperatorAndOpensTheUnit() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         QCOMPARE(w.login.size(), QSize(464, 300));
-        QCOMPARE(w.login.lblVersao->text(), QStringLiteral("Kalvero - V.") + Session.ProgramVersion);
+        QCOMPARE(w.login.lblVersao->text(), QStringLiteral("Kalvero - V.") + f.session.ProgramVersion);
         QVERIFY(!w.login.cbUnidade->isEnabled());
         QVERIFY(w.login.btnOK->isEnabled());
 
@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(w.login.cbUnidade->count(), 1);
         QCOMPARE(w.login.cbUnidade->itemText(0), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
         QCOMPARE(w.login.cbUnidade->currentIndex(), -1);
-        QCOMPARE(Session.OperatorCode, QStringLiteral("ADM1"));
-        QCOMPARE(Session.OperatorName, QStringLiteral("ADMINISTRADOR"));
+        QCOMPARE(f.session.OperatorCode, QStringLiteral("ADM1"));
+        QCOMPARE(f.session.OperatorName, QStringLiteral("ADMINISTRADOR"));
         QVERIFY(!f.access->MDatabaseSenha.isConnected());
 
         const QString unitFolder = ProgramPaths::unitFolder(f.folder(), QStringLiteral("01"));
@@ -85,10 +85,10 @@ private slots:
         QVERIFY(!w.login.isVisible());
         QCOMPARE(w.login.result(), int(QDialog::Accepted));
         QVERIFY(!ProgramExit::requested());
-        QCOMPARE(Session.UnitCode, QStringLiteral("01"));
-        QCOMPARE(Session.UnitLabel, QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
-        QCOMPARE(Session.UnitFolder, unitFolder);
-        QCOMPARE(Session.ProgramFolder, f.folder());
+        QCOMPARE(f.session.UnitCode, QStringLiteral("01"));
+        QCOMPARE(f.session.UnitLabel, QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
+        QCOMPARE(f.session.UnitFolder, unitFolder);
+        QCOMPARE(f.session.ProgramFolder, f.folder());
         QVERIFY(f.unit->MDatabasePrincipal.isConnected());
         QVERIFY(!f.access->MDatabaseSenha.isConnected());
     }
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(user, password);
         QCOMPARE(f.messages().size(), 1);
         compareMessage(f.messages().first(), QStringLiteral("Acesso ao Sistema"),
@@ -130,7 +130,7 @@ private slots:
         QFETCH(bool, enabled);
         test::ShellFixture f;
         f.addOperator(QStringLiteral("OPER"), QStringLiteral("ab#de"), level, QStringLiteral("OPERADOR"));
-        Window w;
+        Window w(f);
         int opened = 0;
         if (withRegistries) {
             w.login.openOperatorRegistry = [&](QWidget *) { ++opened; };
@@ -161,7 +161,7 @@ private slots:
 
     void aFailedSecondAttemptKeepsTheUnitListButEndsTheProgram() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("xxxxx"));
         QVERIFY(!w.login.LoginAccepted);
@@ -179,7 +179,7 @@ private slots:
         const QString emptyFolder = f.folder() + QStringLiteral("UN02/");
         QVERIFY(QDir().mkpath(emptyFolder));
         f.addUnit(QStringLiteral("02"), QStringLiteral("CAMARA MUNICIPAL"), emptyFolder);
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QCOMPARE(w.login.cbUnidade->count(), 2);
 
@@ -202,13 +202,13 @@ private slots:
         w.login.btnDefinirUnidade->click();
         QVERIFY(!w.login.isVisible());
         QVERIFY(!ProgramExit::requested());
-        QCOMPARE(Session.UnitCode, QStringLiteral("01"));
+        QCOMPARE(f.session.UnitCode, QStringLiteral("01"));
     }
 
     void aMissingServerAddressFileIsShownAndTheWindowStays() {
         test::ShellFixture f;
         QVERIFY(QFile::remove(ProgramPaths::serverAddressFile(f.folder())));
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QCOMPARE(f.messages().size(), 1);
         const MessageService::Message &m = f.messages().first();
@@ -223,7 +223,7 @@ private slots:
     void theKeyboardWorksAsOnTheDesk() {
         test::ShellFixture f;
         f.addUnit(QStringLiteral("02"), QStringLiteral("CAMARA MUNICIPAL"), f.folder() + QStringLiteral("UN02/"));
-        Window w;
+        Window w(f);
         // Enter moves on like Tab; leaving the password box enables OK and focuses it.
         QTest::mouseClick(w.login.edtUsuario, Qt::LeftButton);
         QVERIFY(!w.login.btnOK->isEnabled());
@@ -253,7 +253,7 @@ private slots:
 
     void closingWithoutAUnitEndsTheProgram() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         w.login.btnFechar->click();
         QVERIFY(!w.login.isVisible());

@@ -35,7 +35,7 @@ class UnitRegistryTest : public QObject {
     const QString fillIn = QStringLiteral("Preencha todos os campos corretamente!");
 
     void openActive() {
-        w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, Session);
+        w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, f->session);
         QVERIFY(showActive(w.get()));
     }
     bool editing() const { return widget<QTabWidget>("PageGeral")->currentWidget() == widget<QWidget>("tabManutencao"); }
@@ -140,7 +140,7 @@ private slots:
         openActive();
         saveNewUnit();
         w.reset();
-        TFrmSenha login;
+        TFrmSenha login(*f->access, *f->unit, f->session);
         QVERIFY(showActive(&login));
         login.edtUsuario->setText(QStringLiteral("ADM1"));
         login.edtSenha->setText(QStringLiteral("12345"));
@@ -149,7 +149,7 @@ private slots:
         login.unitPicked();
         login.btnDefinirUnidade->click();
         QVERIFY(login.UnitChosen);
-        QCOMPARE(Session.UnitCode, QStringLiteral("02"));
+        QCOMPARE(f->session.UnitCode, QStringLiteral("02"));
         QCOMPARE(f->scalar(QStringLiteral("select count(*) from ACESSO")).toInt(), 2);
         QCOMPARE(scalarOn(f->unitDatabaseName(QStringLiteral("02")),
                                       QStringLiteral("select count(*) from TBSOLICITANTE")).toInt(), 0);
@@ -280,7 +280,7 @@ private slots:
     // The login's registry buttons open these windows; back from one, the
     // login waits for a new operator.
     void theLoginOpensBothRegistries() {
-        TFrmSenha login;
+        TFrmSenha login(*f->access, *f->unit, f->session);
         QVERIFY(showActive(&login));
         QStringList titles;
         for (QPushButton *button : {login.btnCadastroSenha, login.btnCadastroUnidade}) {

@@ -110,7 +110,7 @@ private slots:
             f.execute(unitDb, QStringLiteral("drop table TBREL_AUX"));
         f.execute(unitDb, QStringLiteral("alter table TBENTIDADE drop CONFIG_SEQ_IMP"));
 
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(window.startupDone());
@@ -119,18 +119,18 @@ private slots:
 
         QCOMPARE(scalar(unitDb, QStringLiteral("select count(*) from TBREL_AUX")).toInt(), 0);
         QCOMPARE(scalar(unitDb, QStringLiteral("select CONFIG_SEQ_IMP from TBENTIDADE")).toInt(), 0);
-        QVERIFY(!UDMRelatorio);
-        QCOMPARE(Session.ProgramVersion, QStringLiteral("1.02.000"));
-        QVERIFY(Session.RightsNotice.contains(QString::number(QDate::currentDate().year())));
-        QCOMPARE(Session.EntityCity, QStringLiteral("TERESINA"));
-        QCOMPARE(Session.StateText, QStringLiteral("ESTADO DO PIAUÍ"));
-        QCOMPARE(Session.LabelSequence, 0);
+        QVERIFY(!TUDMRelatorio::exists());
+        QCOMPARE(f.session.ProgramVersion, QStringLiteral("1.02.000"));
+        QVERIFY(f.session.RightsNotice.contains(QString::number(QDate::currentDate().year())));
+        QCOMPARE(f.session.EntityCity, QStringLiteral("TERESINA"));
+        QCOMPARE(f.session.StateText, QStringLiteral("ESTADO DO PIAUÍ"));
+        QCOMPARE(f.session.LabelSequence, 0);
         QVERIFY(f.unit->MDatabasePrincipal.isConnected());
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos"));
         QCOMPARE(window.RibbonCaption->text(),
                  QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos (V1.02.000)"));
-        QCOMPARE(window.lblPrefeitura->text(), Session.UnitLabel);
+        QCOMPARE(window.lblPrefeitura->text(), f.session.UnitLabel);
         QCOMPARE(window.Ribbon->currentIndex(), 0);
         QCOMPARE(window.Ribbon->tabText(0), QStringLiteral("Principal"));
         QCOMPARE(window.Ribbon->tabText(1), QStringLiteral("Manutenção do Sistema"));
@@ -151,7 +151,7 @@ private slots:
         const QString sentinel = QStringLiteral("select 1 from RDB$DATABASE");
         f.unit->SQLExec.close();
         f.unit->SQLExec.setCommandText(sentinel);
-        TFrmPrincipal second;
+        TFrmPrincipal second(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(second));
         QVERIFY(second.startupDone());
@@ -162,7 +162,7 @@ private slots:
         test::ShellFixture f;
         // A unit database the program cannot work with.
         f.execute(f.unitDatabaseName(), QStringLiteral("drop table TBENTIDADE"));
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(!window.startupDone());
@@ -177,7 +177,7 @@ private slots:
 
     void aFailedLoginEndsWithoutTouchingTheUnit() {
         test::ShellFixture f;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         whenLoginShows([](TFrmSenha *login) { login->btnFechar->click(); });
         QVERIFY(startUp(window));
         QVERIFY(!window.startupDone());
@@ -192,7 +192,7 @@ private slots:
         test::UpdateServer site;
         site.body = "1.03.000\r\n";
         f.answer({Answer::Yes});
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         QList<QUrl> opened;
         // A login window still open once the end is asked for would wait for
         // an operator: it is closed here and the test fails.
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(f.messageTexts().size(), 1);
         QVERIFY(f.messageTexts().first().startsWith(QStringLiteral("Atualize a versão do Kalvero acessando 127.0.0.1")));
         QVERIFY(f.messageTexts().first().contains(QStringLiteral("Versão Disponível: 1.03.000")));
-        QVERIFY(Session.OperatorCode.isEmpty());
+        QVERIFY(f.session.OperatorCode.isEmpty());
         QVERIFY(!f.unit->MDatabasePrincipal.isConnected());
         QVERIFY(!QFile::exists(ProgramPaths::updateFile(f.folder())));
     }
@@ -224,7 +224,7 @@ private slots:
         test::ShellFixture f;
         test::UpdateServer site;
         site.silent = true;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         QList<QUrl> opened;
         // The operator logs in once the check has given up on the site.
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"), [&] { return site.abandoned > 0; });
@@ -235,13 +235,13 @@ private slots:
         QVERIFY(opened.isEmpty());
         QCOMPARE(site.requests.size(), 1);
         QVERIFY(site.requests.first().startsWith("GET /atualizacoes/kalvero.txt "));
-        QCOMPARE(Session.OperatorCode, QStringLiteral("ADM1"));
+        QCOMPARE(f.session.OperatorCode, QStringLiteral("ADM1"));
         QVERIFY(!QFile::exists(ProgramPaths::updateFile(f.folder())));
     }
 
     void commandsOpenTheirScreensModally() {
         test::ShellFixture f;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
 
@@ -262,21 +262,24 @@ private slots:
                 last = d;
                 QTimer::singleShot(0, d, [&, d] {
                     seen.modal = QApplication::activeModalWidget() == d;
-                    seen.reportModule = UDMRelatorio != nullptr;
+                    seen.reportModule = TUDMRelatorio::exists();
                     d->accept();
                 });
                 return d;
             };
         };
         Seen protocol, sector;
-        window.setScreen(Command::Protocolo, screen(protocol));
+        // A printing screen is made with the report module of its command.
+        window.setPrintingScreen(Command::Protocolo, [&, open = screen(protocol)](QWidget *owner, TUDMRelatorio &) {
+            return open(owner);
+        });
         window.setScreen(Command::Setor, screen(sector));
         QVERIFY(window.commandButton(Command::Protocolo)->isEnabled());
 
         window.commandButton(Command::Protocolo)->click();
         QVERIFY(protocol.modal && protocol.reportModule);
         QVERIFY(!last);  // destroyed on return
-        QVERIFY(!UDMRelatorio);
+        QVERIFY(!TUDMRelatorio::exists());
         window.commandButton(Command::Setor)->click();
         QVERIFY(sector.modal && !sector.reportModule);
         QVERIFY(!last);
@@ -290,8 +293,8 @@ private slots:
 
     void registryScreensOpenFromTheirCommands() {
         test::ShellFixture f;
-        TFrmPrincipal window;
-        installScreens(window, *f.registries, Session);
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(window.commandButton(Command::Solicitante)->isEnabled());
@@ -313,30 +316,30 @@ private slots:
         leaveWhenShown(static_cast<TCAD_Solicitantes *>(nullptr));
         window.commandButton(Command::Solicitante)->click();
         QCOMPARE(title, QStringLiteral("Cadastro dos Solicitantes"));
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
 
         // The protocol register opens on the list and closes its lists.
         QVERIFY(window.commandButton(Command::Protocolo)->isEnabled());
         leaveWhenShown(static_cast<TCAD_Protocolo *>(nullptr));
         window.commandButton(Command::Protocolo)->click();
         QCOMPARE(title, QStringLiteral("Cadastro de Protocolos"));
-        QVERIFY(!UDMCadastro->cdsTBProtocolo.isActive());
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBProtocolo.isActive());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
 
         // The movement register too, without the report module (its print makes its own).
         QVERIFY(window.commandButton(Command::Movimentacao)->isEnabled());
         leaveWhenShown(static_cast<TCAD_Movimentacao *>(nullptr));
         window.commandButton(Command::Movimentacao)->click();
         QCOMPARE(title, QStringLiteral("Cadastro da Movimentação dos Protocolos"));
-        QVERIFY(!UDMCadastro->cdsTBProtocolo.isActive());
-        QVERIFY(!UDMCadastro->cdsTBMovimentacao.isActive());
+        QVERIFY(!f.registries->cdsTBProtocolo.isActive());
+        QVERIFY(!f.registries->cdsTBMovimentacao.isActive());
 
         f.execute(f.unitDatabaseName(), QStringLiteral("insert into TBSETOR (IDSETOR, NOME) values (1, 'PROTOCOLO GERAL')"));
         leaveWhenShown(static_cast<TCAD_Setores *>(nullptr));
         window.commandButton(Command::Setor)->click();
         QCOMPARE(title, QStringLiteral("Cadastro de Setores"));
         QVERIFY(listed);
-        QVERIFY(!UDMCadastro->cdsTBSetor.isActive());
+        QVERIFY(!f.registries->cdsTBSetor.isActive());
 
         // The entity screen opens on the entity's row.
         f.execute(f.unitDatabaseName(), QStringLiteral("insert into TBENTIDADE (CNPJ, PREFEITO, TESOUREIRO, CIDADE) "
@@ -352,7 +355,7 @@ private slots:
         window.commandButton(Command::Entidade)->click();
         QCOMPARE(title, QStringLiteral("Informações da Entidade"));
         QCOMPARE(city, QStringLiteral("PATOS"));
-        QVERIFY(!UDMCadastro->cdsTBEntidade.isActive());
+        QVERIFY(!f.registries->cdsTBEntidade.isActive());
 
         // The report screen opens with the report module, loads its two
         // lists and lets go of both when it closes.
@@ -362,15 +365,16 @@ private slots:
             auto *screen = qobject_cast<TRelatorios *>(QApplication::activeModalWidget());
             QVERIFY(screen);
             title = screen->windowTitle();
-            reportModule = UDMRelatorio && UDMCadastro->cdsTBSolicitante.isActive() && UDMCadastro->cdsTBAssunto.isActive();
+            reportModule = TUDMRelatorio::exists() && f.registries->cdsTBSolicitante.isActive() &&
+                           f.registries->cdsTBAssunto.isActive();
             test::named<QPushButton>(screen, QStringLiteral("BitBtn3"))->click();
         });
         window.commandButton(Command::Relatorios)->click();
         QCOMPARE(title, QStringLiteral("Relatórios"));
         QVERIFY(reportModule);
-        QVERIFY(!UDMRelatorio);
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
-        QVERIFY(!UDMCadastro->cdsTBAssunto.isActive());
+        QVERIFY(!TUDMRelatorio::exists());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBAssunto.isActive());
 
         // The backup screen lets go of the unit database while it is open.
         bool unitClosed = false;
@@ -378,13 +382,13 @@ private slots:
             auto *screen = qobject_cast<TFrmBakcup *>(QApplication::activeModalWidget());
             QVERIFY(screen);
             title = screen->windowTitle();
-            unitClosed = !DM->MDatabasePrincipal.isConnected();
+            unitClosed = !f.unit->MDatabasePrincipal.isConnected();
             test::named<QPushButton>(screen, QStringLiteral("btnFechar"))->click();
         });
         window.commandButton(Command::Backup)->click();
         QCOMPARE(title, QStringLiteral("Backup ou Restauração"));
         QVERIFY(unitClosed);
-        QVERIFY(DM->MDatabasePrincipal.isConnected());
+        QVERIFY(f.unit->MDatabasePrincipal.isConnected());
 
         // The consultation opens from its button and from F3 anywhere in the window.
         int consulted = 0;
@@ -409,7 +413,7 @@ private slots:
 
     void closingAsksFirst() {
         test::ShellFixture f;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
 

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(EnsureLabelScratchTable(*m_dm));  // the template lacks the scratch table
         QVERIFY(!EnsureLabelScratchTable(*m_dm));
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
-        QVERIFY(!UDMRelatorio);  // the probe's own module is gone again
+        QVERIFY(!TUDMRelatorio::exists());  // the probe's own module is gone again
     }
 
     void olderDatabaseIsBroughtUpToDate() {
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
 
         TUDMRelatorio reports(*m_dm);
-        QCOMPARE(UDMRelatorio, &reports);
+        QVERIFY(TUDMRelatorio::exists());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, TUDMRelatorio{*m_dm});  // at most one
         reports.cdsTBRel_AUX.open();
         reports.cdsTBRel_AUX.append();
