@@ -12,6 +12,7 @@
 #include "data/session/SessionState.h"
 #include "ui/EnterAsTab.h"
 #include "ui/ErrorBox.h"
+#include "ui/FormParts.h"
 #include "ui/ScreenCentre.h"
 #include "ui/MessageService.h"
 #include "ui/PasswordBox.h"
@@ -35,6 +36,8 @@ namespace kalvero {
 
 namespace {
 
+using FormParts::named;
+
 const QString NoPath = QStringLiteral("...");
 
 QLabel *fieldLabel(const QString &text, QWidget *parent) {
@@ -52,26 +55,28 @@ TFrmSenha::TFrmSenha(Tdm2 &access, TDM &unit, SessionState &session, QWidget *ow
     setFixedSize(464, 300);
     setModal(true);
 
-    lblVersao = new QLabel(this);
+    lblVersao = named(new QLabel(this), "lblVersao");
     lblVersao->setAlignment(Qt::AlignCenter);
     lblVersao->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
 
-    edtUsuario = new QLineEdit(this);
+    edtUsuario = named(new QLineEdit(this), "edtUsuario");
     edtUsuario->setMaxLength(4);
-    edtSenha = new QLineEdit(this);
+    edtSenha = named(new QLineEdit(this), "edtSenha");
     edtSenha->setMaxLength(5);
     showAsAsterisks(edtSenha);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnCadastroSenha = new QPushButton(QStringLiteral("Cadastro de Senha"), this);
-    btnCadastroUnidade = new QPushButton(QStringLiteral("Cadastro de Unidade"), this);
-    cbUnidade = new QComboBox(this);
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
+    btnCadastroSenha = named(new QPushButton(QStringLiteral("Cadastro de Senha"), this), "btnCadastroSenha");
+    btnCadastroUnidade =
+        named(new QPushButton(QStringLiteral("Cadastro de Unidade"), this), "btnCadastroUnidade");
+    cbUnidade = named(new QComboBox(this), "cbUnidade");
     cbUnidade->setEditable(false);
-    btnDefinirUnidade = new QPushButton(QStringLiteral("Definir Unidade"), this);
-    lblCaminhoTitulo = new QLabel(QStringLiteral("Caminho dos Arquivos de Dados Para Acesso:"), this);
+    btnDefinirUnidade = named(new QPushButton(QStringLiteral("Definir Unidade"), this), "btnDefinirUnidade");
+    lblCaminhoTitulo =
+        named(new QLabel(QStringLiteral("Caminho dos Arquivos de Dados Para Acesso:"), this), "lblCaminhoTitulo");
     lblCaminhoTitulo->setStyleSheet(QStringLiteral("color: white;"));
-    lblCaminho = new QLabel(NoPath, this);
+    lblCaminho = named(new QLabel(NoPath, this), "lblCaminho");
     lblCaminho->setStyleSheet(QStringLiteral("color: #ffef9f; font-weight: bold;"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), "btnFechar");
     btnFechar->setFocusPolicy(Qt::NoFocus);
     for (QPushButton *b : {btnOK, btnCadastroSenha, btnCadastroUnidade, btnDefinirUnidade, btnFechar})
         b->setAutoDefault(false);

@@ -37,18 +37,6 @@ public:
     std::function<void(QWidget *owner)> openOperatorRegistry;
     std::function<void(QWidget *owner)> openUnitRegistry;
 
-    QLabel *lblVersao;
-    QLineEdit *edtUsuario;
-    QLineEdit *edtSenha;
-    QPushButton *btnOK;
-    QPushButton *btnCadastroSenha;
-    QPushButton *btnCadastroUnidade;
-    QComboBox *cbUnidade;
-    QPushButton *btnDefinirUnidade;
-    QLabel *lblCaminhoTitulo;
-    QLabel *lblCaminho;
-    QPushButton *btnFechar;
-
     // The handlers, callable as the buttons call them.
     void login();
     void unitPicked();
@@ -69,6 +57,18 @@ private:
     void openRegistry(const std::function<void(QWidget *)> &registry);
     void closeAccessData();
     bool findUnitRow(const QString &item);
+
+    QLabel *lblVersao;
+    QLineEdit *edtUsuario;
+    QLineEdit *edtSenha;
+    QPushButton *btnOK;
+    QPushButton *btnCadastroSenha;
+    QPushButton *btnCadastroUnidade;
+    QComboBox *cbUnidade;
+    QPushButton *btnDefinirUnidade;
+    QLabel *lblCaminhoTitulo;
+    QLabel *lblCaminho;
+    QPushButton *btnFechar;
 
     Tdm2 &m_access;
     TDM &m_unit;

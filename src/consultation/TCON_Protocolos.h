@@ -48,16 +48,6 @@ public:
     // Starts the search of the box now, as Enter does.
     void searchNow();
 
-    QLineEdit *edtConsulta;
-    QPushButton *btnConsultar;
-    QLabel *lblMensagem;
-    QTableWidget *grdProtocolos;
-    QTableWidget *grdDocumentos;
-    QTableWidget *grdCaminho;
-    QLabel *lblLegenda;
-    QPushButton *btnImprimir;
-    QPushButton *btnSair;
-
     enum Column { Unidade, Protocolo, Entrada, Solicitante, Assunto, Status, OndeEsta, DiasEntrada, DiasMovimento };
 
 protected:
@@ -77,6 +67,16 @@ private:
     // The unit and protocol of the chosen line; null when the line is none.
     const UnitAnswer *chosenUnit() const;
     const ProtocolFound *chosenProtocol() const;
+
+    QLineEdit *edtConsulta;
+    QPushButton *btnConsultar;
+    QLabel *lblMensagem;
+    QTableWidget *grdProtocolos;
+    QTableWidget *grdDocumentos;
+    QTableWidget *grdCaminho;
+    QLabel *lblLegenda;
+    QPushButton *btnImprimir;
+    QPushButton *btnSair;
 
     const SessionState &m_session;
     Commands m_commands;

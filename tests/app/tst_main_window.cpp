@@ -1,3 +1,4 @@
+#include "LoginWidgets.h"
 #include "ShellFixture.h"
 #include "UpdateServer.h"
 #include "WindowDriving.h"
@@ -60,10 +61,11 @@ class MainWindowTest : public QObject {
     static void logInWhenAsked(const QString &user, const QString &password, std::function<bool()> ready = nullptr) {
         whenLoginShows(
             [=](TFrmSenha *login) {
-                login->edtUsuario->setText(user);
-                login->edtSenha->setText(password);
+                const test::LoginWidgets ui(login);
+                ui.edtUsuario->setText(user);
+                ui.edtSenha->setText(password);
                 login->login();
-                login->cbUnidade->setCurrentIndex(0);
+                ui.cbUnidade->setCurrentIndex(0);
                 login->unitPicked();
                 login->defineUnit();
             },
@@ -127,25 +129,29 @@ private slots:
         QCOMPARE(f.session.LabelSequence, 0);
         QVERIFY(f.unit->MDatabasePrincipal.isConnected());
 
+        const auto panel = [&](int i) { return test::named<QLabel>(&window, QStringLiteral("StatusPanel%1").arg(i)); };
+        auto *prefeitura = test::named<QLabel>(&window, QStringLiteral("lblPrefeitura"));
+        auto *picture = test::named<QLabel>(&window, QStringLiteral("imgKalvero"));
+        auto *ribbon = test::named<QTabWidget>(&window, QStringLiteral("Ribbon"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos"));
-        QCOMPARE(window.RibbonCaption->text(),
+        QCOMPARE(test::named<QLabel>(&window, QStringLiteral("RibbonCaption"))->text(),
                  QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos (V1.02.000)"));
-        QCOMPARE(window.lblPrefeitura->text(), f.session.UnitLabel);
-        QCOMPARE(window.Ribbon->currentIndex(), 0);
-        QCOMPARE(window.Ribbon->tabText(0), QStringLiteral("Principal"));
-        QCOMPARE(window.Ribbon->tabText(1), QStringLiteral("Manutenção do Sistema"));
-        QCOMPARE(window.StatusPanels[0]->text(), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
-        QCOMPARE(window.StatusPanels[4]->text(), QStringLiteral("Kalvero - V 1.02.000"));
+        QCOMPARE(prefeitura->text(), f.session.UnitLabel);
+        QCOMPARE(ribbon->currentIndex(), 0);
+        QCOMPARE(ribbon->tabText(0), QStringLiteral("Principal"));
+        QCOMPARE(ribbon->tabText(1), QStringLiteral("Manutenção do Sistema"));
+        QCOMPARE(panel(0)->text(), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
+        QCOMPARE(panel(4)->text(), QStringLiteral("Kalvero - V 1.02.000"));
         const int widths[] = {500, 250, 200, 170, 100};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(window.StatusPanels[size_t(i)]->width(), widths[i]);
+            QCOMPARE(panel(i)->width(), widths[i]);
 
         // The resize rule keeps the title and the picture centred.
         window.resize(1000, 700);
-        const QWidget *centre = window.lblPrefeitura->parentWidget();
-        QTRY_COMPARE(window.imgKalvero->x(), (centre->width() - 480) / 2);
-        QCOMPARE(window.lblPrefeitura->x(), (centre->width() - window.lblPrefeitura->width()) / 2);
-        QCOMPARE(window.imgKalvero->y(), (centre->height() - 315) / 2 + 30);
+        const QWidget *centre = prefeitura->parentWidget();
+        QTRY_COMPARE(picture->x(), (centre->width() - 480) / 2);
+        QCOMPARE(prefeitura->x(), (centre->width() - prefeitura->width()) / 2);
+        QCOMPARE(picture->y(), (centre->height() - 315) / 2 + 30);
 
         // A second start finds everything in place and repairs nothing.
         const QString sentinel = QStringLiteral("select 1 from RDB$DATABASE");
@@ -178,7 +184,7 @@ private slots:
     void aFailedLoginEndsWithoutTouchingTheUnit() {
         test::ShellFixture f;
         TFrmPrincipal window(*f.access, *f.registries, f.session);
-        whenLoginShows([](TFrmSenha *login) { login->btnFechar->click(); });
+        whenLoginShows([](TFrmSenha *login) { test::LoginWidgets(login).btnFechar->click(); });
         QVERIFY(startUp(window));
         QVERIFY(!window.startupDone());
         QVERIFY(!f.unit->MDatabasePrincipal.isConnected());
@@ -200,7 +206,7 @@ private slots:
         const QPointer<QTimer> watch = whenLoginShows(
             [&](TFrmSenha *login) {
                 loginOutlivedTheAnswer = true;
-                login->btnFechar->click();
+                test::LoginWidgets(login).btnFechar->click();
             },
             [] { return ProgramExit::requested(); });
         QVERIFY(startUp(window, &site, &opened));
@@ -405,7 +411,7 @@ private slots:
         window.commandButton(Command::Consulta)->click();
         QVERIFY(test::showActive(&window));
         leaveConsultation();
-        QTest::keyClick(window.Ribbon, Qt::Key_F3);
+        QTest::keyClick(test::named<QTabWidget>(&window, QStringLiteral("Ribbon")), Qt::Key_F3);
         QCOMPARE(consulted, 2);
         QCOMPARE(title, QStringLiteral("Consulta de Protocolos"));
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
@@ -428,7 +434,7 @@ private slots:
         QCOMPARE(f.messages().first().buttons, MessageService::Buttons::YesNo);
 
         f.answer({Answer::Yes});
-        window.MenuAplicacao->actions().first()->trigger();
+        test::named<QMenu>(&window, QStringLiteral("MenuAplicacao"))->actions().first()->trigger();
         QVERIFY(!window.isVisible());
         QVERIFY(ProgramExit::requested());
     }

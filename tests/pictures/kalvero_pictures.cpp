@@ -5,6 +5,7 @@
 // protocols from the program's own PDF output (pdftoppm). scripts/pictures.sh
 // runs it under Xvfb.
 //   kalvero_pictures <output folder>
+#include "LoginWidgets.h"
 #include "ShellFixture.h"
 
 #include "access/TFrmSenha.h"
@@ -139,10 +140,11 @@ int main(int argc, char *argv[]) {
             return;
         poll->stop();
         poll->deleteLater();
-        login->edtUsuario->setText(QStringLiteral("ADM1"));
-        login->edtSenha->setText(QStringLiteral("12345"));
+        const test::LoginWidgets ui(login);
+        ui.edtUsuario->setText(QStringLiteral("ADM1"));
+        ui.edtSenha->setText(QStringLiteral("12345"));
         login->login();
-        login->cbUnidade->setCurrentIndex(0);
+        ui.cbUnidade->setCurrentIndex(0);
         login->unitPicked();
         save(login, QStringLiteral("login.png"));
         login->defineUnit();

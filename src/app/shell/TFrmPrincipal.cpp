@@ -102,9 +102,11 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     m_centre->setPalette(palette);
     m_centre->installEventFilter(this);
     lblPrefeitura = new QLabel(QStringLiteral("Prefeitura"), m_centre);
+    lblPrefeitura->setObjectName(QStringLiteral("lblPrefeitura"));
     lblPrefeitura->setFont(ProgramFonts::tahoma(19, true));
     lblPrefeitura->adjustSize();
     imgKalvero = new QLabel(m_centre);
+    imgKalvero->setObjectName(QStringLiteral("imgKalvero"));
     imgKalvero->setPixmap(ShellArtwork::mainPicture());
     imgKalvero->setFixedSize(480, 315);
     topLayout->addWidget(m_centre, 1);
@@ -113,6 +115,7 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     const int widths[5] = {500, 250, 200, 170, 100};
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);
         panel->setFont(ProgramFonts::tahoma(11));
         panel->setFrameShape(QFrame::StyledPanel);
@@ -141,11 +144,13 @@ QWidget *TFrmPrincipal::buildRibbon() {
     layout->setContentsMargins(4, 2, 4, 0);
     layout->setSpacing(2);
     RibbonCaption = new QLabel(ribbon);
+    RibbonCaption->setObjectName(QStringLiteral("RibbonCaption"));
     RibbonCaption->setAlignment(Qt::AlignCenter);
     RibbonCaption->setFont(ProgramFonts::tahoma(13, true));
     layout->addWidget(RibbonCaption);
 
     Ribbon = new QTabWidget(ribbon);
+    Ribbon->setObjectName(QStringLiteral("Ribbon"));
     Ribbon->setDocumentMode(true);
     using C = Command;
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Acesso Rápido"),
@@ -159,9 +164,11 @@ QWidget *TFrmPrincipal::buildRibbon() {
 
     // The application menu, left of the tabs.
     btnMenuAplicacao = new QToolButton(Ribbon);
+    btnMenuAplicacao->setObjectName(QStringLiteral("btnMenuAplicacao"));
     btnMenuAplicacao->setText(QStringLiteral("Kalvero"));
     btnMenuAplicacao->setPopupMode(QToolButton::InstantPopup);
     MenuAplicacao = new QMenu(btnMenuAplicacao);
+    MenuAplicacao->setObjectName(QStringLiteral("MenuAplicacao"));
     MenuAplicacao->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Sair"), this,
                              &QWidget::close);
     btnMenuAplicacao->setMenu(MenuAplicacao);

@@ -68,14 +68,6 @@ public:
     // Brought to the front when the program is started a second time.
     void bringToFront();
 
-    QLabel *RibbonCaption;
-    QTabWidget *Ribbon;
-    QToolButton *btnMenuAplicacao;
-    QMenu *MenuAplicacao;
-    QLabel *lblPrefeitura;
-    QLabel *imgKalvero;
-    std::array<QLabel *, 5> StatusPanels{};
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +78,15 @@ private:
     QWidget *buildCommandPage(const QList<QPair<QString, QList<Command>>> &groups);
     void runCommand(Command command);
     void placeCentreItems();
+
+    QLabel *RibbonCaption;
+    QTabWidget *Ribbon;
+    QToolButton *btnMenuAplicacao;
+    QMenu *MenuAplicacao;
+    QLabel *lblPrefeitura;
+    QLabel *imgKalvero;
+    // StatusPanel0 to StatusPanel4.
+    std::array<QLabel *, 5> StatusPanels{};
 
     Tdm2 &m_access;
     TUDMCadastro &m_registries;
