@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ConsultationForm.h"
 #include "ConsultationStore.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class QTimer;
 
 namespace kalvero {
@@ -68,16 +65,7 @@ private:
     const UnitAnswer *chosenUnit() const;
     const ProtocolFound *chosenProtocol() const;
 
-    QLineEdit *edtConsulta;
-    QPushButton *btnConsultar;
-    QLabel *lblMensagem;
-    QTableWidget *grdProtocolos;
-    QTableWidget *grdDocumentos;
-    QTableWidget *grdCaminho;
-    QLabel *lblLegenda;
-    QPushButton *btnImprimir;
-    QPushButton *btnSair;
-
+    ConsultationForm form;
     const SessionState &m_session;
     Commands m_commands;
     ConsultationRunner *m_runner;
