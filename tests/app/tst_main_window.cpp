@@ -31,7 +31,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -414,6 +416,45 @@ private slots:
         QTest::keyClick(test::named<QTabWidget>(&window, QStringLiteral("Ribbon")), Qt::Key_F3);
         QCOMPARE(consulted, 2);
         QCOMPARE(title, QStringLiteral("Consulta de Protocolos"));
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
+    }
+
+    // A protocol of the unit, found in the consultation, opens on the protocol
+    // screen with a report module for as long as that screen is open.
+    void theConsultationOpensAProtocolWithItsReportModule() {
+        test::ShellFixture f;
+        for (const char *sql : {"insert into TBASSUNTO values (1, 'ALVARA')",
+                                "insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (1, 'JOSÉ DA CONCEIÇÃO')",
+                                "insert into TBPROTOCOLO values ('00012', '2014', 1, 1, '2014-05-20', '0', 'PEDIDO')"})
+            f.execute(f.unitDatabaseName(), QString::fromUtf8(sql));
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.session);
+        logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QVERIFY(startUp(window));
+
+        QString opened;
+        bool reportModule = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto *consultation = qobject_cast<TCON_Protocolos *>(QApplication::activeModalWidget());
+            QVERIFY(consultation);
+            const auto leave = qScopeGuard([consultation] { consultation->close(); });
+            test::named<QLineEdit>(consultation, QStringLiteral("edtConsulta"))->setText(QStringLiteral("12/2014"));
+            consultation->searchNow();
+            QVERIFY(QTest::qWaitFor([&] { return !consultation->searching(); }, 10000));
+            QCOMPARE(consultation->answer().protocolCount(), 1);
+            QTimer::singleShot(0, &window, [&] {
+                auto *protocol = qobject_cast<TCAD_Protocolo *>(QApplication::activeModalWidget());
+                QVERIFY(protocol);
+                opened = test::named<QLineEdit>(protocol, QStringLiteral("edtIdProtocolo"))->text();
+                reportModule = TUDMRelatorio::exists();
+                protocol->close();
+            });
+            QTest::keyClick(test::named<QTableWidget>(consultation, QStringLiteral("grdProtocolos")), Qt::Key_Return);
+        });
+        window.commandButton(Command::Consulta)->click();
+        QCOMPARE(opened, QStringLiteral("00012"));
+        QVERIFY(reportModule);
+        QVERIFY(!TUDMRelatorio::exists());
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
     }
 
