@@ -68,8 +68,8 @@ int main(int argc, char *argv[]) {
     TDM dm;
     dm.MDatabasePrincipal.setDatabaseName(database);
     TUDMCadastro data(dm);
-    TUDMRelatorio reports(dm);
     EnsureLabelScratchTable(dm);
+    TUDMRelatorio reports(dm);
     ProtocolStore(data).openLists();
     SessionState session;
     session.OperatorName = QStringLiteral("JOSÉ DA SILVA");

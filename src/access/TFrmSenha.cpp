@@ -12,6 +12,7 @@
 #include "data/session/SessionState.h"
 #include "ui/EnterAsTab.h"
 #include "ui/ErrorBox.h"
+#include "ui/FormParts.h"
 #include "ui/ScreenCentre.h"
 #include "ui/MessageService.h"
 #include "ui/PasswordBox.h"
@@ -35,13 +36,9 @@ namespace kalvero {
 
 namespace {
 
-const QString NoPath = QStringLiteral("...");
+using FormParts::named;
 
-// A unit's folder as the label shows it: on its server, or the folder alone
-// when the embedded engine opens it.
-QString shownPath(const QString &folder) {
-    return Session.ServerAddress.isEmpty() ? folder : Session.ServerAddress + QLatin1Char(':') + folder;
-}
+const QString NoPath = QStringLiteral("...");
 
 QLabel *fieldLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
@@ -51,32 +48,35 @@ QLabel *fieldLabel(const QString &text, QWidget *parent) {
 
 }  // namespace
 
-TFrmSenha::TFrmSenha(QWidget *owner) : QDialog(owner) {
+TFrmSenha::TFrmSenha(Tdm2 &access, TDM &unit, SessionState &session, QWidget *owner)
+    : QDialog(owner), m_access(access), m_unit(unit), m_session(session) {
     setWindowTitle(QStringLiteral("Acesso e Seleção da Unidade de Trabalho"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(464, 300);
     setModal(true);
 
-    lblVersao = new QLabel(this);
+    lblVersao = named(new QLabel(this), "lblVersao");
     lblVersao->setAlignment(Qt::AlignCenter);
     lblVersao->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
 
-    edtUsuario = new QLineEdit(this);
+    edtUsuario = named(new QLineEdit(this), "edtUsuario");
     edtUsuario->setMaxLength(4);
-    edtSenha = new QLineEdit(this);
+    edtSenha = named(new QLineEdit(this), "edtSenha");
     edtSenha->setMaxLength(5);
     showAsAsterisks(edtSenha);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnCadastroSenha = new QPushButton(QStringLiteral("Cadastro de Senha"), this);
-    btnCadastroUnidade = new QPushButton(QStringLiteral("Cadastro de Unidade"), this);
-    cbUnidade = new QComboBox(this);
+    btnOK = named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
+    btnCadastroSenha = named(new QPushButton(QStringLiteral("Cadastro de Senha"), this), "btnCadastroSenha");
+    btnCadastroUnidade =
+        named(new QPushButton(QStringLiteral("Cadastro de Unidade"), this), "btnCadastroUnidade");
+    cbUnidade = named(new QComboBox(this), "cbUnidade");
     cbUnidade->setEditable(false);
-    btnDefinirUnidade = new QPushButton(QStringLiteral("Definir Unidade"), this);
-    lblCaminhoTitulo = new QLabel(QStringLiteral("Caminho dos Arquivos de Dados Para Acesso:"), this);
+    btnDefinirUnidade = named(new QPushButton(QStringLiteral("Definir Unidade"), this), "btnDefinirUnidade");
+    lblCaminhoTitulo =
+        named(new QLabel(QStringLiteral("Caminho dos Arquivos de Dados Para Acesso:"), this), "lblCaminhoTitulo");
     lblCaminhoTitulo->setStyleSheet(QStringLiteral("color: white;"));
-    lblCaminho = new QLabel(NoPath, this);
+    lblCaminho = named(new QLabel(NoPath, this), "lblCaminho");
     lblCaminho->setStyleSheet(QStringLiteral("color: #ffef9f; font-weight: bold;"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), "btnFechar");
     btnFechar->setFocusPolicy(Qt::NoFocus);
     for (QPushButton *b : {btnOK, btnCadastroSenha, btnCadastroUnidade, btnDefinirUnidade, btnFechar})
         b->setAutoDefault(false);
@@ -134,8 +134,8 @@ TFrmSenha::TFrmSenha(QWidget *owner) : QDialog(owner) {
     connect(btnOK, &QPushButton::clicked, this, &TFrmSenha::login);
     connect(cbUnidade, &QComboBox::activated, this, &TFrmSenha::unitPicked);
     connect(btnDefinirUnidade, &QPushButton::clicked, this, &TFrmSenha::defineUnit);
-    openOperatorRegistry = [](QWidget *owner) { TFrmCadSenha(*dm2, owner).exec(); };
-    openUnitRegistry = [](QWidget *owner) { TFrmCadUnidadeTrabalho(*dm2, Session, owner).exec(); };
+    openOperatorRegistry = [this](QWidget *owner) { TFrmCadSenha(m_access, owner).exec(); };
+    openUnitRegistry = [this](QWidget *owner) { TFrmCadUnidadeTrabalho(m_access, m_session, owner).exec(); };
     connect(btnCadastroSenha, &QPushButton::clicked, this, [this] { openRegistry(openOperatorRegistry); });
     connect(btnCadastroUnidade, &QPushButton::clicked, this, [this] { openRegistry(openUnitRegistry); });
     connect(btnFechar, &QPushButton::clicked, this, [this] {
@@ -151,18 +151,23 @@ TFrmSenha::TFrmSenha(QWidget *owner) : QDialog(owner) {
 
 TFrmSenha::~TFrmSenha() = default;
 
+// On its server, or the folder alone when the embedded engine opens it.
+QString TFrmSenha::shownPath(const QString &folder) const {
+    return m_session.ServerAddress.isEmpty() ? folder : m_session.ServerAddress + QLatin1Char(':') + folder;
+}
+
 void TFrmSenha::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
     centreOnScreen(this);
-    lblVersao->setText(QStringLiteral("Kalvero - V.") + Session.ProgramVersion);
+    lblVersao->setText(QStringLiteral("Kalvero - V.") + m_session.ProgramVersion);
     LoginAccepted = false;
     UnitChosen = false;
     edtUsuario->setFocus();
     cbUnidade->setEnabled(false);
     btnDefinirUnidade->setEnabled(false);
-    Session.ProgramFolder = ProgramPaths::programFolder();
+    m_session.ProgramFolder = ProgramPaths::programFolder();
     // The check may take a moment; the window is on the screen first.
     QTimer::singleShot(0, this, [this] {
         if (!updateCheck)
@@ -222,18 +227,19 @@ bool TFrmSenha::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFrmSenha::closeAccessData() {
-    dm2->tbOperacao.close();
-    dm2->tbAcesso.close();
-    dm2->MDatabaseSenha.close();
+    m_access.tbOperacao.close();
+    m_access.tbAcesso.close();
+    m_access.MDatabaseSenha.close();
 }
 
 void TFrmSenha::login() {
     ErrorBox::guard(this, [this] {
-        Session.ProgramFolder = ProgramPaths::programFolder();
-        Session.ServerAddress = ReadServerAddress(Session.ProgramFolder);
-        dm2->MDatabaseSenha.close();
-        dm2->MDatabaseSenha.setDatabaseName(Tdm2::databaseNameFor(Session.ServerAddress, Session.ProgramFolder));
-        dm2->MDatabaseSenha.open();
+        m_session.ProgramFolder = ProgramPaths::programFolder();
+        m_session.ServerAddress = ReadServerAddress(m_session.ProgramFolder);
+        m_access.MDatabaseSenha.close();
+        m_access.MDatabaseSenha.setDatabaseName(
+            Tdm2::databaseNameFor(m_session.ServerAddress, m_session.ProgramFolder));
+        m_access.MDatabaseSenha.open();
         // Closed whatever the outcome; a failing close must not hide the outcome.
         const auto closer = qScopeGuard([this] {
             try {
@@ -242,7 +248,7 @@ void TFrmSenha::login() {
             }
         });
 
-        RecordSet &operators = dm2->tbOperacao;
+        RecordSet &operators = m_access.tbOperacao;
         operators.open();
         const bool found =
             operators.locate(QStringLiteral("USUARIO;SENHA"), {edtUsuario->text(), edtSenha->text()});
@@ -258,11 +264,11 @@ void TFrmSenha::login() {
         const bool administrator = operators.field(QStringLiteral("ACESSO")).asInteger() == 1;
         btnCadastroSenha->setEnabled(administrator && openOperatorRegistry != nullptr);
         btnCadastroUnidade->setEnabled(administrator && openUnitRegistry != nullptr);
-        Session.OperatorCode = operators.field(QStringLiteral("USUARIO")).asString();
-        Session.OperatorName = operators.field(QStringLiteral("NOME")).asString();
+        m_session.OperatorCode = operators.field(QStringLiteral("USUARIO")).asString();
+        m_session.OperatorName = operators.field(QStringLiteral("NOME")).asString();
 
         cbUnidade->clear();
-        RecordSet &units = dm2->tbAcesso;
+        RecordSet &units = m_access.tbAcesso;
         units.open();
         for (units.first(); !units.eof(); units.next())
             cbUnidade->addItem(units.field(QStringLiteral("CODIGO")).asString() + QLatin1Char('-') +
@@ -275,7 +281,7 @@ void TFrmSenha::login() {
 }
 
 bool TFrmSenha::findUnitRow(const QString &item) {
-    RecordSet &units = dm2->tbAcesso;
+    RecordSet &units = m_access.tbAcesso;
     units.open();
     return units.locate(QStringLiteral("CODIGO"), QVariant(item.left(2)));
 }
@@ -292,7 +298,7 @@ void TFrmSenha::unitPicked() {
         }
         if (!findUnitRow(cbUnidade->currentText()))
             return;
-        lblCaminho->setText(shownPath(dm2->tbAcesso.field(QStringLiteral("CAMINHO")).asString()));
+        lblCaminho->setText(shownPath(m_access.tbAcesso.field(QStringLiteral("CAMINHO")).asString()));
         UnitChosen = true;
     });
 }
@@ -313,17 +319,17 @@ void TFrmSenha::defineUnit() {
             UnitChosen = false;
             return;
         }
-        RecordSet &units = dm2->tbAcesso;
+        RecordSet &units = m_access.tbAcesso;
         const QString codigo = units.field(QStringLiteral("CODIGO")).asString();
         const QString caminho = units.field(QStringLiteral("CAMINHO")).asString();
         try {
-            Session.UnitLabel = codigo + QLatin1Char('-') + units.field(QStringLiteral("PREFEITURA")).asString();
-            DM->MDatabasePrincipal.close();
-            DM->MDatabasePrincipal.setDatabaseName(
-                DatabaseTarget::databaseName(Session.ServerAddress, ProgramPaths::unitDatabase(caminho)));
-            DM->MDatabasePrincipal.open();
-            Session.UnitFolder = caminho;
-            Session.UnitCode = codigo;
+            m_session.UnitLabel = codigo + QLatin1Char('-') + units.field(QStringLiteral("PREFEITURA")).asString();
+            m_unit.MDatabasePrincipal.close();
+            m_unit.MDatabasePrincipal.setDatabaseName(
+                DatabaseTarget::databaseName(m_session.ServerAddress, ProgramPaths::unitDatabase(caminho)));
+            m_unit.MDatabasePrincipal.open();
+            m_session.UnitFolder = caminho;
+            m_session.UnitCode = codigo;
             lblCaminho->setText(shownPath(caminho));
             UnitChosen = true;
         } catch (const std::exception &) {

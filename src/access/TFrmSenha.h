@@ -10,12 +10,18 @@ class QPushButton;
 
 namespace kalvero {
 
+class TDM;
+class Tdm2;
+struct SessionState;
+
 // The login window: the operator identifies himself and opens the work unit
 // whose register he keeps. Closing it without both ends the program.
 class TFrmSenha : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmSenha(QWidget *owner = nullptr);
+    // Checks the operator on the access module, opens the chosen unit on the
+    // unit module, and writes both into the session.
+    TFrmSenha(Tdm2 &access, TDM &unit, SessionState &session, QWidget *owner = nullptr);
     ~TFrmSenha() override;
 
     // The last login attempt succeeded.
@@ -31,18 +37,6 @@ public:
     std::function<void(QWidget *owner)> openOperatorRegistry;
     std::function<void(QWidget *owner)> openUnitRegistry;
 
-    QLabel *lblVersao;
-    QLineEdit *edtUsuario;
-    QLineEdit *edtSenha;
-    QPushButton *btnOK;
-    QPushButton *btnCadastroSenha;
-    QPushButton *btnCadastroUnidade;
-    QComboBox *cbUnidade;
-    QPushButton *btnDefinirUnidade;
-    QLabel *lblCaminhoTitulo;
-    QLabel *lblCaminho;
-    QPushButton *btnFechar;
-
     // The handlers, callable as the buttons call them.
     void login();
     void unitPicked();
@@ -57,10 +51,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A unit's folder as the label shows it.
+    QString shownPath(const QString &folder) const;
     void enterFirstState();
     void openRegistry(const std::function<void(QWidget *)> &registry);
     void closeAccessData();
     bool findUnitRow(const QString &item);
+
+    QLabel *lblVersao;
+    QLineEdit *edtUsuario;
+    QLineEdit *edtSenha;
+    QPushButton *btnOK;
+    QPushButton *btnCadastroSenha;
+    QPushButton *btnCadastroUnidade;
+    QComboBox *cbUnidade;
+    QPushButton *btnDefinirUnidade;
+    QLabel *lblCaminhoTitulo;
+    QLabel *lblCaminho;
+    QPushButton *btnFechar;
+
+    Tdm2 &m_access;
+    TDM &m_unit;
+    SessionState &m_session;
 };
 
 }  // namespace kalvero

@@ -6,8 +6,6 @@
 
 namespace kalvero {
 
-Tdm2 *dm2 = nullptr;
-
 Tdm2::Tdm2(QObject *parent)
     : QObject(parent),
       tbOperacao(QStringLiteral("tbOperacao")),
@@ -25,16 +23,12 @@ Tdm2::Tdm2(QObject *parent)
     tbAcesso.setCommandText(WorkUnitStatements::standing());
     qrLocaliza.setConnection(&MDatabaseSenha);
     qrLocaliza.setCommandText(OperatorStatements::freeQuery());
-    if (!dm2)
-        dm2 = this;
 }
 
 Tdm2::~Tdm2() {
     tbOperacao.close();
     tbAcesso.close();
     qrLocaliza.close();
-    if (dm2 == this)
-        dm2 = nullptr;
 }
 
 QString Tdm2::databaseNameFor(const QString &serverAddress, const QString &programFolder) {

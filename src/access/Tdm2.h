@@ -26,6 +26,4 @@ public:
     static QString databaseNameFor(const QString &serverAddress, const QString &programFolder);
 };
 
-extern Tdm2 *dm2;
-
 }  // namespace kalvero

@@ -40,16 +40,18 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(ProgramIdentity::ApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The data modules and the main window, connections closed. A write that
-    // waits on another workstation shows so, and the windows keep painting.
+    // The session, the data modules and the main window, connections closed;
+    // each screen is given the ones it works on. A write that waits on
+    // another workstation shows so, and the windows keep painting.
     ServerWaitIndicator serverWait;
+    SessionState session;
     auto access = std::make_unique<Tdm2>();
     auto unit = std::make_unique<TDM>();
     access->MDatabaseSenha.setServerWait(&serverWait);
     unit->MDatabasePrincipal.setServerWait(&serverWait);
-    auto mainWindow = std::make_unique<TFrmPrincipal>();
     auto registries = std::make_unique<TUDMCadastro>(*unit);
-    installScreens(*mainWindow, *registries, Session);
+    auto mainWindow = std::make_unique<TFrmPrincipal>(*access, *registries, session);
+    installScreens(*mainWindow, *registries, session);
 
     // A higher priority where the system grants it; never a real-time one.
     setpriority(PRIO_PROCESS, 0, -5);
@@ -61,8 +63,8 @@ int main(int argc, char *argv[]) {
     mainWindow->showMaximized();
     const int code = app.exec();
 
-    registries.reset();
     mainWindow.reset();
+    registries.reset();
     unit.reset();
     access.reset();
     return code;

@@ -9,19 +9,14 @@
 #include "data/session/SessionState.h"
 #include "ui/ErrorBox.h"
 #include "ui/MessageService.h"
-#include "ui/ProgramFonts.h"
 #include "ui/ZebraRowDelegate.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,21 +26,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Atenção");
 
-QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &headers) {
-    auto *g = new QTableWidget(parent);
-    g->setObjectName(name);
-    g->setColumnCount(int(headers.size()));
-    g->setHorizontalHeaderLabels(headers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->horizontalHeader()->setHighlightSections(false);
-    g->setItemDelegate(new ZebraRowDelegate(g));
-    return g;
-}
-
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment);
@@ -54,13 +34,6 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignL
 }
 
 QString days(int n) { return n < 0 ? QStringLiteral("-") : QString::number(n); }
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -88,87 +61,15 @@ TCON_Protocolos::Commands TCON_Protocolos::standardCommands(const SessionState &
 TCON_Protocolos::TCON_Protocolos(const SessionState &session, Commands commands, QWidget *parent)
     : QDialog(parent), m_session(session), m_commands(standardCommands(session, std::move(commands))) {
     setObjectName(QStringLiteral("CON_Protocolos"));
-    setWindowTitle(QStringLiteral("Consulta de Protocolos"));
-    resize(1000, 640);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *searchGroup = new QGroupBox(QStringLiteral(" Onde está meu protocolo? "), this);
-    auto *searchLine = new QHBoxLayout(searchGroup);
-    auto *prompt = new QLabel(QStringLiteral("Etiqueta, número/ano, CPF, CNPJ ou nome do solicitante:"), searchGroup);
-    edtConsulta = new QLineEdit(searchGroup);
-    edtConsulta->setObjectName(QStringLiteral("edtConsulta"));
-    edtConsulta->setFont(ProgramFonts::tahoma(12, true));
-    edtConsulta->setMaxLength(80);
-    edtConsulta->setClearButtonEnabled(true);
-    btnConsultar = button(searchGroup, QStringLiteral("btnConsultar"), QStringLiteral("Consultar"));
-    searchLine->addWidget(prompt);
-    searchLine->addWidget(edtConsulta, 1);
-    searchLine->addWidget(btnConsultar);
-    layout->addWidget(searchGroup);
-
-    lblMensagem = new QLabel(this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
-    layout->addWidget(lblMensagem);
-
-    grdProtocolos = grid(this, QStringLiteral("grdProtocolos"),
-                         {QStringLiteral("Unidade"), QStringLiteral("Protocolo"), QStringLiteral("Entrada"),
-                          QStringLiteral("Solicitante"), QStringLiteral("Assunto"), QStringLiteral("Status"),
-                          QStringLiteral("Onde está agora"), QStringLiteral("Dias desde a entrada"),
-                          QStringLiteral("Dias desde a últ. movimentação")});
-    const int widths[] = {170, 80, 80, 200, 150, 85, 200, 70, 90};
-    for (int i = 0; i < 9; ++i)
-        grdProtocolos->setColumnWidth(i, widths[i]);
-    grdProtocolos->horizontalHeader()->setStretchLastSection(true);
-    grdProtocolos->installEventFilter(this);
-    static_cast<ZebraRowDelegate *>(grdProtocolos->itemDelegate())->setMarkedRows([this](int row) {
+    form = ConsultationForm::build(this);
+    form.grdProtocolos->installEventFilter(this);
+    // Marked red: a unit's failure in the list, a cancelled step of the path.
+    static_cast<ZebraRowDelegate *>(form.grdProtocolos->itemDelegate())->setMarkedRows([this](int row) {
         return row >= 0 && row < m_lines.size() && m_lines.at(row).second < 0;
     });
-    layout->addWidget(grdProtocolos, 3);
-
-    auto *lower = new QHBoxLayout;
-    auto *documentsGroup = new QGroupBox(QStringLiteral(" Documentos "), this);
-    auto *documentsBox = new QVBoxLayout(documentsGroup);
-    grdDocumentos = grid(documentsGroup, QStringLiteral("grdDocumentos"),
-                         {QStringLiteral("Código"), QStringLiteral("Documento"), QStringLiteral("Qtd de Páginas")});
-    grdDocumentos->setColumnWidth(0, 55);
-    grdDocumentos->setColumnWidth(1, 220);
-    grdDocumentos->horizontalHeader()->setStretchLastSection(true);
-    documentsBox->addWidget(grdDocumentos);
-    lower->addWidget(documentsGroup, 2);
-
-    auto *pathGroup = new QGroupBox(QStringLiteral(" Caminho do Protocolo "), this);
-    auto *pathBox = new QVBoxLayout(pathGroup);
-    grdCaminho = grid(pathGroup, QStringLiteral("grdCaminho"),
-                      {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Hora"),
-                       QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação")});
-    const int pathWidths[] = {50, 80, 50, 160, 160, 80};
-    for (int i = 0; i < 6; ++i)
-        grdCaminho->setColumnWidth(i, pathWidths[i]);
-    grdCaminho->horizontalHeader()->setStretchLastSection(true);
-    static_cast<ZebraRowDelegate *>(grdCaminho->itemDelegate())->setMarkedRows([this](int row) {
+    static_cast<ZebraRowDelegate *>(form.grdCaminho->itemDelegate())->setMarkedRows([this](int row) {
         return row >= 0 && row < m_cancelledSteps.size() && m_cancelledSteps.at(row);
     });
-    pathBox->addWidget(grdCaminho);
-    lblLegenda = new QLabel(QStringLiteral("As movimentações marcadas em vermelho estão canceladas"), pathGroup);
-    lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
-    lblLegenda->setFont(ProgramFonts::tahoma(8, true));
-    QPalette red = lblLegenda->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblLegenda->setPalette(red);
-    pathBox->addWidget(lblLegenda);
-    lower->addWidget(pathGroup, 3);
-    layout->addLayout(lower, 2);
-
-    auto *bottom = new QHBoxLayout;
-    auto *keys = new QLabel(QStringLiteral("F3: nova consulta    Enter na linha: abre o protocolo da unidade atual"), this);
-    bottom->addWidget(keys, 1);
-    btnImprimir = button(this, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
-    btnImprimir->setEnabled(false);
-    btnSair = button(this, QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    bottom->addWidget(btnImprimir);
-    bottom->addWidget(btnSair);
-    layout->addLayout(bottom);
 
     m_runner = new ConsultationRunner(m_commands.search, this);
     connect(m_runner, &ConsultationRunner::answered, this, &TCON_Protocolos::answered);
@@ -176,18 +77,18 @@ TCON_Protocolos::TCON_Protocolos(const SessionState &session, Commands commands,
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(TypingPauseMs);
     connect(m_typingPause, &QTimer::timeout, this, &TCON_Protocolos::typed);
-    connect(edtConsulta, &QLineEdit::textEdited, m_typingPause, qOverload<>(&QTimer::start));
-    connect(edtConsulta, &QLineEdit::returnPressed, this, &TCON_Protocolos::searchNow);
-    connect(btnConsultar, &QPushButton::clicked, this, &TCON_Protocolos::searchNow);
-    connect(grdProtocolos, &QTableWidget::currentCellChanged, this, [this] {
+    connect(form.edtConsulta, &QLineEdit::textEdited, m_typingPause, qOverload<>(&QTimer::start));
+    connect(form.edtConsulta, &QLineEdit::returnPressed, this, &TCON_Protocolos::searchNow);
+    connect(form.btnConsultar, &QPushButton::clicked, this, &TCON_Protocolos::searchNow);
+    connect(form.grdProtocolos, &QTableWidget::currentCellChanged, this, [this] {
         ErrorBox::guard(this, [&] { showDetail(); });
     });
-    connect(grdProtocolos, &QTableWidget::cellDoubleClicked, this, &TCON_Protocolos::openChosen);
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { ErrorBox::guard(this, [&] { printChosen(); }); });
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+    connect(form.grdProtocolos, &QTableWidget::cellDoubleClicked, this, &TCON_Protocolos::openChosen);
+    connect(form.btnImprimir, &QPushButton::clicked, this, [this] { ErrorBox::guard(this, [&] { printChosen(); }); });
+    connect(form.btnSair, &QPushButton::clicked, this, &QDialog::close);
 
     showMessage(ConsultationInput::hint(), false);
-    edtConsulta->setFocus(Qt::OtherFocusReason);
+    form.edtConsulta->setFocus(Qt::OtherFocusReason);
 }
 
 TCON_Protocolos::~TCON_Protocolos() = default;
@@ -195,16 +96,16 @@ TCON_Protocolos::~TCON_Protocolos() = default;
 bool TCON_Protocolos::searching() const { return m_runner->busy(); }
 
 void TCON_Protocolos::showMessage(const QString &text, bool trouble) {
-    QPalette palette = lblMensagem->palette();
+    QPalette palette = form.lblMensagem->palette();
     palette.setColor(QPalette::WindowText, trouble ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
-    lblMensagem->setPalette(palette);
-    lblMensagem->setText(text);
+    form.lblMensagem->setPalette(palette);
+    form.lblMensagem->setText(text);
 }
 
 // A pause in the typing: search what the box holds when it is a whole form;
 // otherwise say what is missing.
 void TCON_Protocolos::typed() {
-    const ConsultationInput input = ConsultationInput::read(edtConsulta->text());
+    const ConsultationInput input = ConsultationInput::read(form.edtConsulta->text());
     if (!input.searchable()) {
         m_runner->supersede();
         if (input.kind == ConsultationInput::Kind::Refused)
@@ -219,9 +120,9 @@ void TCON_Protocolos::typed() {
 
 void TCON_Protocolos::searchNow() {
     m_typingPause->stop();
-    const ConsultationInput input = ConsultationInput::read(edtConsulta->text());
+    const ConsultationInput input = ConsultationInput::read(form.edtConsulta->text());
     // The next scan replaces what is in the box.
-    edtConsulta->selectAll();
+    form.edtConsulta->selectAll();
     if (input.kind == ConsultationInput::Kind::Refused) {
         m_runner->supersede();
         clearAnswer();
@@ -235,7 +136,7 @@ void TCON_Protocolos::searchNow() {
 void TCON_Protocolos::answered(const ConsultationInput &input, const ConsultationAnswer &answer) {
     m_answer = answer;
     m_lines.clear();
-    grdProtocolos->setRowCount(0);
+    form.grdProtocolos->setRowCount(0);
     const QDate today = Clock::today();
     QStringList notes;
     int unitsWith = 0;
@@ -243,12 +144,12 @@ void TCON_Protocolos::answered(const ConsultationInput &input, const Consultatio
     for (int u = 0; u < answer.units.size(); ++u) {
         const UnitAnswer &unit = answer.units.at(u);
         if (!unit.failure.isEmpty()) {
-            const int row = grdProtocolos->rowCount();
-            grdProtocolos->insertRow(row);
-            grdProtocolos->setItem(row, Unidade, cell(unit.unit.label()));
-            grdProtocolos->setItem(row, Protocolo,
+            const int row = form.grdProtocolos->rowCount();
+            form.grdProtocolos->insertRow(row);
+            form.grdProtocolos->setItem(row, Unidade, cell(unit.unit.label()));
+            form.grdProtocolos->setItem(row, Protocolo,
                                    cell(QStringLiteral("Unidade não consultada: ") + unit.failure));
-            grdProtocolos->setSpan(row, Protocolo, 1, grdProtocolos->columnCount() - Protocolo);
+            form.grdProtocolos->setSpan(row, Protocolo, 1, form.grdProtocolos->columnCount() - Protocolo);
             m_lines << qMakePair(u, -1);
             ++failed;
             continue;
@@ -262,25 +163,25 @@ void TCON_Protocolos::answered(const ConsultationInput &input, const Consultatio
                          .arg(unit.protocols.size());
         for (int p = 0; p < unit.protocols.size(); ++p) {
             const ProtocolFound &found = unit.protocols.at(p);
-            const int row = grdProtocolos->rowCount();
-            grdProtocolos->insertRow(row);
+            const int row = form.grdProtocolos->rowCount();
+            form.grdProtocolos->insertRow(row);
             const Qt::Alignment centre = Qt::AlignCenter;
-            grdProtocolos->setItem(row, Unidade, cell(unit.unit.label()));
-            grdProtocolos->setItem(row, Protocolo, cell(found.number + QLatin1Char('/') + found.year, centre));
-            grdProtocolos->setItem(row, Entrada, cell(DateText::fromDate(found.entry), centre));
-            grdProtocolos->setItem(row, Solicitante, cell(found.requester));
-            grdProtocolos->setItem(row, Assunto, cell(found.subject));
-            grdProtocolos->setItem(row, Status, cell(ProtocolStatus::text(found.status), centre));
-            grdProtocolos->setItem(row, OndeEsta, cell(found.whereNow()));
-            grdProtocolos->setItem(row, DiasEntrada, cell(days(found.daysSinceEntry(today)), centre));
-            grdProtocolos->setItem(row, DiasMovimento, cell(days(found.daysSinceMovement(today)), centre));
+            form.grdProtocolos->setItem(row, Unidade, cell(unit.unit.label()));
+            form.grdProtocolos->setItem(row, Protocolo, cell(found.number + QLatin1Char('/') + found.year, centre));
+            form.grdProtocolos->setItem(row, Entrada, cell(DateText::fromDate(found.entry), centre));
+            form.grdProtocolos->setItem(row, Solicitante, cell(found.requester));
+            form.grdProtocolos->setItem(row, Assunto, cell(found.subject));
+            form.grdProtocolos->setItem(row, Status, cell(ProtocolStatus::text(found.status), centre));
+            form.grdProtocolos->setItem(row, OndeEsta, cell(found.whereNow()));
+            form.grdProtocolos->setItem(row, DiasEntrada, cell(days(found.daysSinceEntry(today)), centre));
+            form.grdProtocolos->setItem(row, DiasMovimento, cell(days(found.daysSinceMovement(today)), centre));
             m_lines << qMakePair(u, p);
         }
     }
     // Where the protocol is now is read whole: the column takes the room its
     // longest text needs, never less than it was given.
-    grdProtocolos->resizeColumnToContents(OndeEsta);
-    grdProtocolos->setColumnWidth(OndeEsta, std::max(200, grdProtocolos->columnWidth(OndeEsta)));
+    form.grdProtocolos->resizeColumnToContents(OndeEsta);
+    form.grdProtocolos->setColumnWidth(OndeEsta, std::max(200, form.grdProtocolos->columnWidth(OndeEsta)));
 
     QString summary;
     if (!answer.failure.isEmpty()) {
@@ -305,7 +206,7 @@ void TCON_Protocolos::answered(const ConsultationInput &input, const Consultatio
         if (m_lines.at(row).second >= 0)
             first = row;
     if (first >= 0)
-        grdProtocolos->setCurrentCell(first, Protocolo);
+        form.grdProtocolos->setCurrentCell(first, Protocolo);
     else
         showDetail();
 }
@@ -313,49 +214,51 @@ void TCON_Protocolos::answered(const ConsultationInput &input, const Consultatio
 void TCON_Protocolos::clearAnswer() {
     m_answer = ConsultationAnswer();
     m_lines.clear();
-    grdProtocolos->setRowCount(0);
+    form.grdProtocolos->setRowCount(0);
     showDetail();
 }
 
 const UnitAnswer *TCON_Protocolos::chosenUnit() const {
-    const int row = grdProtocolos->currentRow();
+    const int row = form.grdProtocolos->currentRow();
     if (row < 0 || row >= m_lines.size())
         return nullptr;
     return &m_answer.units.at(m_lines.at(row).first);
 }
 
 const ProtocolFound *TCON_Protocolos::chosenProtocol() const {
-    const int row = grdProtocolos->currentRow();
+    const int row = form.grdProtocolos->currentRow();
     if (row < 0 || row >= m_lines.size() || m_lines.at(row).second < 0)
         return nullptr;
     return &m_answer.units.at(m_lines.at(row).first).protocols.at(m_lines.at(row).second);
 }
 
 void TCON_Protocolos::showDetail() {
-    grdDocumentos->setRowCount(0);
-    grdCaminho->setRowCount(0);
+    form.grdDocumentos->setRowCount(0);
+    form.grdCaminho->setRowCount(0);
     m_cancelledSteps.clear();
     const ProtocolFound *protocol = chosenProtocol();
-    btnImprimir->setEnabled(protocol != nullptr);
+    form.btnImprimir->setEnabled(protocol != nullptr);
     if (!protocol)
         return;
     const ProtocolDetail detail = m_commands.detail(chosenUnit()->unit, *protocol);
     for (const ProtocolDetail::Document &d : detail.documents) {
-        const int row = grdDocumentos->rowCount();
-        grdDocumentos->insertRow(row);
-        grdDocumentos->setItem(row, 0, cell(QString::number(d.code).rightJustified(3, QLatin1Char('0')), Qt::AlignCenter));
-        grdDocumentos->setItem(row, 1, cell(d.name));
-        grdDocumentos->setItem(row, 2, cell(d.pages.isNull() ? QString() : d.pages.toString(), Qt::AlignCenter));
+        const int row = form.grdDocumentos->rowCount();
+        form.grdDocumentos->insertRow(row);
+        form.grdDocumentos->setItem(row, 0,
+                                    cell(QString::number(d.code).rightJustified(3, QLatin1Char('0')), Qt::AlignCenter));
+        form.grdDocumentos->setItem(row, 1, cell(d.name));
+        form.grdDocumentos->setItem(row, 2, cell(d.pages.isNull() ? QString() : d.pages.toString(), Qt::AlignCenter));
     }
     for (const ProtocolDetail::Step &s : detail.path) {
-        const int row = grdCaminho->rowCount();
-        grdCaminho->insertRow(row);
-        grdCaminho->setItem(row, 0, cell(QString::number(s.code).rightJustified(3, QLatin1Char('0')), Qt::AlignCenter));
-        grdCaminho->setItem(row, 1, cell(DateText::fromDate(s.date), Qt::AlignCenter));
-        grdCaminho->setItem(row, 2, cell(s.time.toString(QStringLiteral("HH:mm")), Qt::AlignCenter));
-        grdCaminho->setItem(row, 3, cell(s.sector));
-        grdCaminho->setItem(row, 4, cell(s.person));
-        grdCaminho->setItem(row, 5, cell(MovementSituation::text(s.situation), Qt::AlignCenter));
+        const int row = form.grdCaminho->rowCount();
+        form.grdCaminho->insertRow(row);
+        form.grdCaminho->setItem(row, 0,
+                                 cell(QString::number(s.code).rightJustified(3, QLatin1Char('0')), Qt::AlignCenter));
+        form.grdCaminho->setItem(row, 1, cell(DateText::fromDate(s.date), Qt::AlignCenter));
+        form.grdCaminho->setItem(row, 2, cell(s.time.toString(QStringLiteral("HH:mm")), Qt::AlignCenter));
+        form.grdCaminho->setItem(row, 3, cell(s.sector));
+        form.grdCaminho->setItem(row, 4, cell(s.person));
+        form.grdCaminho->setItem(row, 5, cell(MovementSituation::text(s.situation), Qt::AlignCenter));
         m_cancelledSteps << s.cancelled();
     }
 }
@@ -390,7 +293,7 @@ void TCON_Protocolos::printChosen() {
 }
 
 bool TCON_Protocolos::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == grdProtocolos && event->type() == QEvent::KeyPress) {
+    if (watched == form.grdProtocolos && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             openChosen();
@@ -403,8 +306,8 @@ bool TCON_Protocolos::eventFilter(QObject *watched, QEvent *event) {
 void TCON_Protocolos::keyPressEvent(QKeyEvent *event) {
     // F3 here starts a new consultation: the box, emptied, takes the focus.
     if (event->key() == Qt::Key_F3) {
-        edtConsulta->clear();
-        edtConsulta->setFocus(Qt::ShortcutFocusReason);
+        form.edtConsulta->clear();
+        form.edtConsulta->setFocus(Qt::ShortcutFocusReason);
         event->accept();
         return;
     }

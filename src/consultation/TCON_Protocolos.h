@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ConsultationForm.h"
 #include "desk/ConsultationStore.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class QTimer;
 
 namespace kalvero {
@@ -48,16 +45,6 @@ public:
     // Starts the search of the box now, as Enter does.
     void searchNow();
 
-    QLineEdit *edtConsulta;
-    QPushButton *btnConsultar;
-    QLabel *lblMensagem;
-    QTableWidget *grdProtocolos;
-    QTableWidget *grdDocumentos;
-    QTableWidget *grdCaminho;
-    QLabel *lblLegenda;
-    QPushButton *btnImprimir;
-    QPushButton *btnSair;
-
     enum Column { Unidade, Protocolo, Entrada, Solicitante, Assunto, Status, OndeEsta, DiasEntrada, DiasMovimento };
 
 protected:
@@ -78,6 +65,7 @@ private:
     const UnitAnswer *chosenUnit() const;
     const ProtocolFound *chosenProtocol() const;
 
+    ConsultationForm form;
     const SessionState &m_session;
     Commands m_commands;
     ConsultationRunner *m_runner;

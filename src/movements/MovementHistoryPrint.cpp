@@ -1,5 +1,6 @@
 #include "MovementHistoryPrint.h"
 
+#include "data/modules/ReportModuleScope.h"
 #include "data/modules/TUDMRelatorio.h"
 #include "data/modules/UnitStatements.h"
 #include "data/session/SessionState.h"
@@ -7,18 +8,14 @@
 
 #include <QScopeGuard>
 
-#include <memory>
-
 namespace kalvero {
 
 MovementHistoryPrint::MovementHistoryPrint(TDM &unit, SessionState &session, Presenter present)
     : m_unit(unit), m_session(session), m_present(std::move(present)) {}
 
 void MovementHistoryPrint::print(const QString &number, const QString &year, QWidget *screen) {
-    std::unique_ptr<TUDMRelatorio> ownModule;
-    if (!UDMRelatorio)
-        ownModule = std::make_unique<TUDMRelatorio>(m_unit);
-    RecordSet &history = UDMRelatorio->cdsMovimentacao;
+    const ReportModuleScope reports(m_unit);
+    RecordSet &history = reports.module().cdsMovimentacao;
     const auto closed = qScopeGuard([&history] { history.close(); });
 
     m_session.MovementReportTitle = QStringLiteral("RELAÇÃO DE MOVIMENTAÇÃO");

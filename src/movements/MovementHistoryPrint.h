@@ -12,8 +12,8 @@ class TDM;
 struct SessionState;
 
 // "Imprimir Relação": the printed history of one protocol, shown in the
-// report engine's preview. The report module is made for the run when none
-// is open, and goes with it.
+// report engine's preview. The print holds a report module of its own for the
+// run (the movement screen opens without one).
 class MovementHistoryPrint {
 public:
     using Presenter = ProtocolPrintCommands::Presenter;

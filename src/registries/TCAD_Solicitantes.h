@@ -1,18 +1,13 @@
 #pragma once
 
-#include "RegistryForm.h"
+#include "RequesterForm.h"
 
 #include <QDialog>
 
 class QButtonGroup;
-class QGroupBox;
-class QLineEdit;
-class QRadioButton;
-class QToolButton;
 
 namespace kalvero {
 
-class MaskedDigitsEdit;
 class RegistryController;
 class TUDMCadastro;
 struct SessionState;
@@ -46,29 +41,7 @@ private:
     bool CheckDocumentsUnique();
 
     TUDMCadastro &m_data;
-    RegistryForm form;
-    QLineEdit *edtConsultaCodigo;
-    QToolButton *btnLocalizar;
-    QLineEdit *edtConsultaNome;
-    MaskedDigitsEdit *edtConsultaCpf;
-    MaskedDigitsEdit *edtConsultaCnpj;
-
-    QLineEdit *edtCodigo;
-    QGroupBox *rgTipoSolicitante;
-    QRadioButton *rbPessoaFisica;
-    QRadioButton *rbPessoaJuridica;
-    MaskedDigitsEdit *edtCpf;
-    MaskedDigitsEdit *edtCnpj;
-    QLineEdit *edtNome;
-    QLineEdit *edtEndereco;
-    QLineEdit *edtNumero;
-    QLineEdit *edtCep;
-    QLineEdit *edtMunicipio;
-    QLineEdit *edtBairro;
-    QLineEdit *edtComplemento;
-    QLineEdit *edtUf;
-    QLineEdit *edtEmail;
-    QLineEdit *edtTelefone;
+    RequesterForm form;
 
     RegistryController *registry;
 

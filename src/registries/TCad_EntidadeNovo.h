@@ -1,16 +1,8 @@
 #pragma once
 
-#include "ui/TextCase.h"
+#include "EntityForm.h"
 
 #include <QDialog>
-
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace kalvero {
 
@@ -39,36 +31,10 @@ private:
     void gravar();
     void sair();
     void warn(const QString &text);
-    QLineEdit *dataBox(QGroupBox *group, const char *name, const QString &label, const QString &field,
-                       TextCase textCase);
 
     RecordSet &m_entity;
     SessionState &m_session;
-    QGroupBox *grpEntidade;
-    QLineEdit *edtCnpj;
-    QLineEdit *edtFone;
-    QGroupBox *grpResponsaveis;
-    QLineEdit *edtPrefeito;
-    QLineEdit *edtTesoureiro;
-    QGroupBox *grpEndereco;
-    QLineEdit *edtEndereco;
-    QLineEdit *edtNumero;
-    QLineEdit *edtComplemento;
-    QLineEdit *edtBairro;
-    QLineEdit *edtCep;
-    QLineEdit *edtCidade;
-    QComboBox *cbEstado;
-    QGroupBox *grpRelatorios;
-    QLineEdit *edtResponsavel1;
-    QLineEdit *edtResponsavel2;
-    QGroupBox *grpConfiguracoes;
-    QGroupBox *rgSequenciaImpressao;
-    QRadioButton *rbSeparados;
-    QRadioButton *rbAgrupados;
-    QLabel *lblObrigatorias;
-    QPushButton *btnGravar;
-    QPushButton *btnSair;
-    QButtonGroup *m_sequence;
+    EntityForm form;
     bool m_closing = false;
     // The CNPJ box was left by a mouse press on "&Sair" not yet released.
     bool m_cnpjExitPending = false;

@@ -15,9 +15,9 @@ namespace kalvero::test {
 class AccessFixture : public ShellFixture {
 public:
     AccessFixture() {
-        Session.ProgramFolder = folder();
-        Session.ServerAddress = serverAddress();
-        dm2->MDatabaseSenha.setDatabaseName(accessDatabaseName());
+        session.ProgramFolder = folder();
+        session.ServerAddress = serverAddress();
+        access->MDatabaseSenha.setDatabaseName(accessDatabaseName());
     }
 
     QVariant scalar(const QString &sql, const QVariantList &params = {}) {

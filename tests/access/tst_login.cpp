@@ -1,3 +1,4 @@
+#include "LoginWidgets.h"
 #include "ShellFixture.h"
 
 #include "access/TFrmSenha.h"
@@ -31,20 +32,21 @@ class LoginTest : public QObject {
     // A shown login window, as the main window opens it.
     struct Window {
         TFrmSenha login;
-        Window() {
+        test::LoginWidgets ui;
+        explicit Window(test::ShellFixture &f) : login(*f.access, *f.unit, f.session), ui(&login) {
             login.show();
             QApplication::setActiveWindow(&login);
             QVERIFY(QTest::qWaitForWindowActive(&login));
         }
         void logIn(const QString &user, const QString &password) {
-            login.edtUsuario->setText(user);
-            login.edtSenha->setText(password);
-            login.btnOK->click();
+            ui.edtUsuario->setText(user);
+            ui.edtSenha->setText(password);
+            ui.btnOK->click();
         }
         void pick(const QString &itemStart) {
-            const int index = login.cbUnidade->findText(itemStart, Qt::MatchStartsWith);
+            const int index = ui.cbUnidade->findText(itemStart, Qt::MatchStartsWith);
             QVERIFY(index >= 0);
-            login.cbUnidade->setCurrentIndex(index);
+            ui.cbUnidade->setCurrentIndex(index);
             login.unitPicked();
         }
     };
@@ -58,37 +60,37 @@ class LoginTest : public QObject {
 private slots:
     void acceptsTheOperatorAndOpensTheUnit() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         QCOMPARE(w.login.size(), QSize(464, 300));
-        QCOMPARE(w.login.lblVersao->text(), QStringLiteral("Kalvero - V.") + Session.ProgramVersion);
-        QVERIFY(!w.login.cbUnidade->isEnabled());
-        QVERIFY(w.login.btnOK->isEnabled());
+        QCOMPARE(w.ui.lblVersao->text(), QStringLiteral("Kalvero - V.") + f.session.ProgramVersion);
+        QVERIFY(!w.ui.cbUnidade->isEnabled());
+        QVERIFY(w.ui.btnOK->isEnabled());
 
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(f.messages().isEmpty());
         QVERIFY(w.login.LoginAccepted);
-        QVERIFY(w.login.cbUnidade->isEnabled() && w.login.btnDefinirUnidade->isEnabled());
-        QCOMPARE(w.login.cbUnidade->count(), 1);
-        QCOMPARE(w.login.cbUnidade->itemText(0), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
-        QCOMPARE(w.login.cbUnidade->currentIndex(), -1);
-        QCOMPARE(Session.OperatorCode, QStringLiteral("ADM1"));
-        QCOMPARE(Session.OperatorName, QStringLiteral("ADMINISTRADOR"));
+        QVERIFY(w.ui.cbUnidade->isEnabled() && w.ui.btnDefinirUnidade->isEnabled());
+        QCOMPARE(w.ui.cbUnidade->count(), 1);
+        QCOMPARE(w.ui.cbUnidade->itemText(0), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
+        QCOMPARE(w.ui.cbUnidade->currentIndex(), -1);
+        QCOMPARE(f.session.OperatorCode, QStringLiteral("ADM1"));
+        QCOMPARE(f.session.OperatorName, QStringLiteral("ADMINISTRADOR"));
         QVERIFY(!f.access->MDatabaseSenha.isConnected());
 
         const QString unitFolder = ProgramPaths::unitFolder(f.folder(), QStringLiteral("01"));
         w.pick(QStringLiteral("01"));
-        QCOMPARE(w.login.lblCaminho->text(), shownFolder(unitFolder));
+        QCOMPARE(w.ui.lblCaminho->text(), shownFolder(unitFolder));
         QVERIFY(w.login.UnitChosen);
-        w.login.btnDefinirUnidade->click();
+        w.ui.btnDefinirUnidade->click();
 
         QVERIFY(f.messages().isEmpty());
         QVERIFY(!w.login.isVisible());
         QCOMPARE(w.login.result(), int(QDialog::Accepted));
         QVERIFY(!ProgramExit::requested());
-        QCOMPARE(Session.UnitCode, QStringLiteral("01"));
-        QCOMPARE(Session.UnitLabel, QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
-        QCOMPARE(Session.UnitFolder, unitFolder);
-        QCOMPARE(Session.ProgramFolder, f.folder());
+        QCOMPARE(f.session.UnitCode, QStringLiteral("01"));
+        QCOMPARE(f.session.UnitLabel, QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
+        QCOMPARE(f.session.UnitFolder, unitFolder);
+        QCOMPARE(f.session.ProgramFolder, f.folder());
         QVERIFY(f.unit->MDatabasePrincipal.isConnected());
         QVERIFY(!f.access->MDatabaseSenha.isConnected());
     }
@@ -104,14 +106,14 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(user, password);
         QCOMPARE(f.messages().size(), 1);
         compareMessage(f.messages().first(), QStringLiteral("Acesso ao Sistema"),
                        QStringLiteral("Operador e/ou SENHA inválidos !"), Icon::Warning);
         QVERIFY(!w.login.LoginAccepted);
-        QVERIFY(!w.login.cbUnidade->isEnabled());
-        QVERIFY(w.login.edtUsuario->hasFocus());
+        QVERIFY(!w.ui.cbUnidade->isEnabled());
+        QVERIFY(w.ui.edtUsuario->hasFocus());
         QVERIFY(!f.access->MDatabaseSenha.isConnected());
     }
 
@@ -130,7 +132,7 @@ private slots:
         QFETCH(bool, enabled);
         test::ShellFixture f;
         f.addOperator(QStringLiteral("OPER"), QStringLiteral("ab#de"), level, QStringLiteral("OPERADOR"));
-        Window w;
+        Window w(f);
         int opened = 0;
         if (withRegistries) {
             w.login.openOperatorRegistry = [&](QWidget *) { ++opened; };
@@ -141,35 +143,35 @@ private slots:
         }
         w.logIn(QStringLiteral("OPER"), QStringLiteral("ab#de"));
         QVERIFY(w.login.LoginAccepted);
-        QCOMPARE(w.login.btnCadastroSenha->isEnabled(), enabled);
-        QCOMPARE(w.login.btnCadastroUnidade->isEnabled(), enabled);
+        QCOMPARE(w.ui.btnCadastroSenha->isEnabled(), enabled);
+        QCOMPARE(w.ui.btnCadastroUnidade->isEnabled(), enabled);
         if (!enabled)
             return;
 
         // Back from a registry the window waits for a new login.
         w.pick(QStringLiteral("01"));
-        w.login.btnCadastroUnidade->click();
+        w.ui.btnCadastroUnidade->click();
         QCOMPARE(opened, 1);
         QVERIFY(!w.login.LoginAccepted && !w.login.UnitChosen);
-        QVERIFY(!w.login.btnCadastroSenha->isEnabled() && !w.login.btnCadastroUnidade->isEnabled());
-        QVERIFY(!w.login.cbUnidade->isEnabled() && !w.login.btnDefinirUnidade->isEnabled());
-        QCOMPARE(w.login.cbUnidade->currentIndex(), -1);
-        QCOMPARE(w.login.lblCaminho->text(), QStringLiteral("..."));
-        QVERIFY(w.login.edtUsuario->text().isEmpty() && w.login.edtSenha->text().isEmpty());
+        QVERIFY(!w.ui.btnCadastroSenha->isEnabled() && !w.ui.btnCadastroUnidade->isEnabled());
+        QVERIFY(!w.ui.cbUnidade->isEnabled() && !w.ui.btnDefinirUnidade->isEnabled());
+        QCOMPARE(w.ui.cbUnidade->currentIndex(), -1);
+        QCOMPARE(w.ui.lblCaminho->text(), QStringLiteral("..."));
+        QVERIFY(w.ui.edtUsuario->text().isEmpty() && w.ui.edtSenha->text().isEmpty());
         QVERIFY(w.login.isVisible());
     }
 
     void aFailedSecondAttemptKeepsTheUnitListButEndsTheProgram() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("xxxxx"));
         QVERIFY(!w.login.LoginAccepted);
-        QVERIFY(w.login.cbUnidade->isEnabled() && w.login.btnDefinirUnidade->isEnabled());
-        QCOMPARE(w.login.cbUnidade->count(), 1);
+        QVERIFY(w.ui.cbUnidade->isEnabled() && w.ui.btnDefinirUnidade->isEnabled());
+        QCOMPARE(w.ui.cbUnidade->count(), 1);
 
         w.pick(QStringLiteral("01"));
-        w.login.btnDefinirUnidade->click();
+        w.ui.btnDefinirUnidade->click();
         QVERIFY(!w.login.isVisible());
         QVERIFY(ProgramExit::requested());
     }
@@ -179,36 +181,36 @@ private slots:
         const QString emptyFolder = f.folder() + QStringLiteral("UN02/");
         QVERIFY(QDir().mkpath(emptyFolder));
         f.addUnit(QStringLiteral("02"), QStringLiteral("CAMARA MUNICIPAL"), emptyFolder);
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
-        QCOMPARE(w.login.cbUnidade->count(), 2);
+        QCOMPARE(w.ui.cbUnidade->count(), 2);
 
         w.pick(QStringLiteral("02"));
-        QCOMPARE(w.login.lblCaminho->text(), shownFolder(emptyFolder));
-        w.login.btnDefinirUnidade->click();
+        QCOMPARE(w.ui.lblCaminho->text(), shownFolder(emptyFolder));
+        w.ui.btnDefinirUnidade->click();
         QCOMPARE(f.messages().size(), 2);
         compareMessage(f.messages().at(0), QStringLiteral("Aviso"), QStringLiteral("Banco de dados não localizado!"),
                        Icon::Warning);
         compareMessage(f.messages().at(1), QStringLiteral("Acesso ao Sistema"),
                        QStringLiteral("Selecione uma unidade de trabalho!"), Icon::Warning);
-        QCOMPARE(w.login.cbUnidade->currentIndex(), -1);
-        QCOMPARE(w.login.lblCaminho->text(), QStringLiteral("..."));
+        QCOMPARE(w.ui.cbUnidade->currentIndex(), -1);
+        QCOMPARE(w.ui.lblCaminho->text(), QStringLiteral("..."));
         QVERIFY(!w.login.UnitChosen);
         QVERIFY(w.login.isVisible());
         QVERIFY(!ProgramExit::requested());
 
         // Another unit opens as usual.
         w.pick(QStringLiteral("01"));
-        w.login.btnDefinirUnidade->click();
+        w.ui.btnDefinirUnidade->click();
         QVERIFY(!w.login.isVisible());
         QVERIFY(!ProgramExit::requested());
-        QCOMPARE(Session.UnitCode, QStringLiteral("01"));
+        QCOMPARE(f.session.UnitCode, QStringLiteral("01"));
     }
 
     void aMissingServerAddressFileIsShownAndTheWindowStays() {
         test::ShellFixture f;
         QVERIFY(QFile::remove(ProgramPaths::serverAddressFile(f.folder())));
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QCOMPARE(f.messages().size(), 1);
         const MessageService::Message &m = f.messages().first();
@@ -223,39 +225,39 @@ private slots:
     void theKeyboardWorksAsOnTheDesk() {
         test::ShellFixture f;
         f.addUnit(QStringLiteral("02"), QStringLiteral("CAMARA MUNICIPAL"), f.folder() + QStringLiteral("UN02/"));
-        Window w;
+        Window w(f);
         // Enter moves on like Tab; leaving the password box enables OK and focuses it.
-        QTest::mouseClick(w.login.edtUsuario, Qt::LeftButton);
-        QVERIFY(!w.login.btnOK->isEnabled());
-        QTest::keyClicks(w.login.edtUsuario, QStringLiteral("ADM1"));
-        QTest::keyClick(w.login.edtUsuario, Qt::Key_Return);
-        QVERIFY(w.login.edtSenha->hasFocus());
-        QTest::keyClicks(w.login.edtSenha, QStringLiteral("123456"));
-        QCOMPARE(w.login.edtSenha->text(), QStringLiteral("12345"));
-        QCOMPARE(w.login.edtSenha->displayText(), QStringLiteral("*****"));
-        QTest::keyClick(w.login.edtSenha, Qt::Key_Return);
-        QVERIFY(w.login.btnOK->isEnabled());
-        QTRY_VERIFY(w.login.btnOK->hasFocus());
-        QTest::keyClick(w.login.btnOK, Qt::Key_Return);  // Enter presses the focused button
+        QTest::mouseClick(w.ui.edtUsuario, Qt::LeftButton);
+        QVERIFY(!w.ui.btnOK->isEnabled());
+        QTest::keyClicks(w.ui.edtUsuario, QStringLiteral("ADM1"));
+        QTest::keyClick(w.ui.edtUsuario, Qt::Key_Return);
+        QVERIFY(w.ui.edtSenha->hasFocus());
+        QTest::keyClicks(w.ui.edtSenha, QStringLiteral("123456"));
+        QCOMPARE(w.ui.edtSenha->text(), QStringLiteral("12345"));
+        QCOMPARE(w.ui.edtSenha->displayText(), QStringLiteral("*****"));
+        QTest::keyClick(w.ui.edtSenha, Qt::Key_Return);
+        QVERIFY(w.ui.btnOK->isEnabled());
+        QTRY_VERIFY(w.ui.btnOK->hasFocus());
+        QTest::keyClick(w.ui.btnOK, Qt::Key_Return);  // Enter presses the focused button
         QVERIFY(w.login.LoginAccepted);
-        QVERIFY(w.login.cbUnidade->hasFocus());
+        QVERIFY(w.ui.cbUnidade->hasFocus());
 
         // Typing in the unit list picks nothing; the arrows do.
-        QTest::keyClicks(w.login.cbUnidade, QStringLiteral("0C"));
-        QCOMPARE(w.login.cbUnidade->currentIndex(), -1);
+        QTest::keyClicks(w.ui.cbUnidade, QStringLiteral("0C"));
+        QCOMPARE(w.ui.cbUnidade->currentIndex(), -1);
         QVERIFY(f.messages().isEmpty());
-        QTest::keyClick(w.login.cbUnidade, Qt::Key_Down);
-        QCOMPARE(w.login.cbUnidade->currentIndex(), 0);
+        QTest::keyClick(w.ui.cbUnidade, Qt::Key_Down);
+        QCOMPARE(w.ui.cbUnidade->currentIndex(), 0);
         QVERIFY(w.login.UnitChosen);
-        QTest::keyClick(w.login.cbUnidade, Qt::Key_Return);
-        QVERIFY(w.login.btnDefinirUnidade->hasFocus());
+        QTest::keyClick(w.ui.cbUnidade, Qt::Key_Return);
+        QVERIFY(w.ui.btnDefinirUnidade->hasFocus());
     }
 
     void closingWithoutAUnitEndsTheProgram() {
         test::ShellFixture f;
-        Window w;
+        Window w(f);
         w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
-        w.login.btnFechar->click();
+        w.ui.btnFechar->click();
         QVERIFY(!w.login.isVisible());
         QVERIFY(ProgramExit::requested());
     }

@@ -1,4 +1,5 @@
 #include "AccessFixture.h"
+#include "LoginWidgets.h"
 
 #include "access/TFrmCadUnidadeTrabalho.h"
 #include "access/TFrmSenha.h"
@@ -35,7 +36,7 @@ class UnitRegistryTest : public QObject {
     const QString fillIn = QStringLiteral("Preencha todos os campos corretamente!");
 
     void openActive() {
-        w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, Session);
+        w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, f->session);
         QVERIFY(showActive(w.get()));
     }
     bool editing() const { return widget<QTabWidget>("PageGeral")->currentWidget() == widget<QWidget>("tabManutencao"); }
@@ -140,16 +141,17 @@ private slots:
         openActive();
         saveNewUnit();
         w.reset();
-        TFrmSenha login;
+        TFrmSenha login(*f->access, *f->unit, f->session);
+        const test::LoginWidgets ui(&login);
         QVERIFY(showActive(&login));
-        login.edtUsuario->setText(QStringLiteral("ADM1"));
-        login.edtSenha->setText(QStringLiteral("12345"));
-        login.btnOK->click();
-        login.cbUnidade->setCurrentIndex(login.cbUnidade->findText(QStringLiteral("02-"), Qt::MatchStartsWith));
+        ui.edtUsuario->setText(QStringLiteral("ADM1"));
+        ui.edtSenha->setText(QStringLiteral("12345"));
+        ui.btnOK->click();
+        ui.cbUnidade->setCurrentIndex(ui.cbUnidade->findText(QStringLiteral("02-"), Qt::MatchStartsWith));
         login.unitPicked();
-        login.btnDefinirUnidade->click();
+        ui.btnDefinirUnidade->click();
         QVERIFY(login.UnitChosen);
-        QCOMPARE(Session.UnitCode, QStringLiteral("02"));
+        QCOMPARE(f->session.UnitCode, QStringLiteral("02"));
         QCOMPARE(f->scalar(QStringLiteral("select count(*) from ACESSO")).toInt(), 2);
         QCOMPARE(scalarOn(f->unitDatabaseName(QStringLiteral("02")),
                                       QStringLiteral("select count(*) from TBSOLICITANTE")).toInt(), 0);
@@ -280,13 +282,14 @@ private slots:
     // The login's registry buttons open these windows; back from one, the
     // login waits for a new operator.
     void theLoginOpensBothRegistries() {
-        TFrmSenha login;
+        TFrmSenha login(*f->access, *f->unit, f->session);
+        const test::LoginWidgets ui(&login);
         QVERIFY(showActive(&login));
         QStringList titles;
-        for (QPushButton *button : {login.btnCadastroSenha, login.btnCadastroUnidade}) {
-            login.edtUsuario->setText(QStringLiteral("ADM1"));
-            login.edtSenha->setText(QStringLiteral("12345"));
-            login.btnOK->click();
+        for (QPushButton *button : {ui.btnCadastroSenha, ui.btnCadastroUnidade}) {
+            ui.edtUsuario->setText(QStringLiteral("ADM1"));
+            ui.edtSenha->setText(QStringLiteral("12345"));
+            ui.btnOK->click();
             QVERIFY(button->isEnabled());
             QTimer::singleShot(0, [&] {
                 QWidget *registry = QApplication::activeModalWidget();
@@ -296,7 +299,7 @@ private slots:
             });
             button->click();
             QVERIFY(!login.LoginAccepted);
-            QVERIFY(!login.btnCadastroSenha->isEnabled() && !login.btnCadastroUnidade->isEnabled());
+            QVERIFY(!ui.btnCadastroSenha->isEnabled() && !ui.btnCadastroUnidade->isEnabled());
         }
         QCOMPARE(titles, (QStringList{QStringLiteral("Cadastro de Senha"), QStringLiteral("Cadastro de Unidade De Trabalho")}));
     }

@@ -1,3 +1,4 @@
+#include "LoginWidgets.h"
 #include "ShellFixture.h"
 #include "UpdateServer.h"
 #include "WindowDriving.h"
@@ -30,7 +31,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -60,10 +63,11 @@ class MainWindowTest : public QObject {
     static void logInWhenAsked(const QString &user, const QString &password, std::function<bool()> ready = nullptr) {
         whenLoginShows(
             [=](TFrmSenha *login) {
-                login->edtUsuario->setText(user);
-                login->edtSenha->setText(password);
+                const test::LoginWidgets ui(login);
+                ui.edtUsuario->setText(user);
+                ui.edtSenha->setText(password);
                 login->login();
-                login->cbUnidade->setCurrentIndex(0);
+                ui.cbUnidade->setCurrentIndex(0);
                 login->unitPicked();
                 login->defineUnit();
             },
@@ -110,7 +114,7 @@ private slots:
             f.execute(unitDb, QStringLiteral("drop table TBREL_AUX"));
         f.execute(unitDb, QStringLiteral("alter table TBENTIDADE drop CONFIG_SEQ_IMP"));
 
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(window.startupDone());
@@ -119,39 +123,43 @@ private slots:
 
         QCOMPARE(scalar(unitDb, QStringLiteral("select count(*) from TBREL_AUX")).toInt(), 0);
         QCOMPARE(scalar(unitDb, QStringLiteral("select CONFIG_SEQ_IMP from TBENTIDADE")).toInt(), 0);
-        QVERIFY(!UDMRelatorio);
-        QCOMPARE(Session.ProgramVersion, QStringLiteral("1.02.000"));
-        QVERIFY(Session.RightsNotice.contains(QString::number(QDate::currentDate().year())));
-        QCOMPARE(Session.EntityCity, QStringLiteral("TERESINA"));
-        QCOMPARE(Session.StateText, QStringLiteral("ESTADO DO PIAUÍ"));
-        QCOMPARE(Session.LabelSequence, 0);
+        QVERIFY(!TUDMRelatorio::exists());
+        QCOMPARE(f.session.ProgramVersion, QStringLiteral("1.02.000"));
+        QVERIFY(f.session.RightsNotice.contains(QString::number(QDate::currentDate().year())));
+        QCOMPARE(f.session.EntityCity, QStringLiteral("TERESINA"));
+        QCOMPARE(f.session.StateText, QStringLiteral("ESTADO DO PIAUÍ"));
+        QCOMPARE(f.session.LabelSequence, 0);
         QVERIFY(f.unit->MDatabasePrincipal.isConnected());
 
+        const auto panel = [&](int i) { return test::named<QLabel>(&window, QStringLiteral("StatusPanel%1").arg(i)); };
+        auto *prefeitura = test::named<QLabel>(&window, QStringLiteral("lblPrefeitura"));
+        auto *picture = test::named<QLabel>(&window, QStringLiteral("imgKalvero"));
+        auto *ribbon = test::named<QTabWidget>(&window, QStringLiteral("Ribbon"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos"));
-        QCOMPARE(window.RibbonCaption->text(),
+        QCOMPARE(test::named<QLabel>(&window, QStringLiteral("RibbonCaption"))->text(),
                  QStringLiteral("Kalvero - Sistema de Gerenciamento Eletrônico de Protocolos (V1.02.000)"));
-        QCOMPARE(window.lblPrefeitura->text(), Session.UnitLabel);
-        QCOMPARE(window.Ribbon->currentIndex(), 0);
-        QCOMPARE(window.Ribbon->tabText(0), QStringLiteral("Principal"));
-        QCOMPARE(window.Ribbon->tabText(1), QStringLiteral("Manutenção do Sistema"));
-        QCOMPARE(window.StatusPanels[0]->text(), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
-        QCOMPARE(window.StatusPanels[4]->text(), QStringLiteral("Kalvero - V 1.02.000"));
+        QCOMPARE(prefeitura->text(), f.session.UnitLabel);
+        QCOMPARE(ribbon->currentIndex(), 0);
+        QCOMPARE(ribbon->tabText(0), QStringLiteral("Principal"));
+        QCOMPARE(ribbon->tabText(1), QStringLiteral("Manutenção do Sistema"));
+        QCOMPARE(panel(0)->text(), QStringLiteral("01-PREFEITURA MUNICIPAL DE EXEMPLO"));
+        QCOMPARE(panel(4)->text(), QStringLiteral("Kalvero - V 1.02.000"));
         const int widths[] = {500, 250, 200, 170, 100};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(window.StatusPanels[size_t(i)]->width(), widths[i]);
+            QCOMPARE(panel(i)->width(), widths[i]);
 
         // The resize rule keeps the title and the picture centred.
         window.resize(1000, 700);
-        const QWidget *centre = window.lblPrefeitura->parentWidget();
-        QTRY_COMPARE(window.imgKalvero->x(), (centre->width() - 480) / 2);
-        QCOMPARE(window.lblPrefeitura->x(), (centre->width() - window.lblPrefeitura->width()) / 2);
-        QCOMPARE(window.imgKalvero->y(), (centre->height() - 315) / 2 + 30);
+        const QWidget *centre = prefeitura->parentWidget();
+        QTRY_COMPARE(picture->x(), (centre->width() - 480) / 2);
+        QCOMPARE(prefeitura->x(), (centre->width() - prefeitura->width()) / 2);
+        QCOMPARE(picture->y(), (centre->height() - 315) / 2 + 30);
 
         // A second start finds everything in place and repairs nothing.
         const QString sentinel = QStringLiteral("select 1 from RDB$DATABASE");
         f.unit->SQLExec.close();
         f.unit->SQLExec.setCommandText(sentinel);
-        TFrmPrincipal second;
+        TFrmPrincipal second(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(second));
         QVERIFY(second.startupDone());
@@ -162,7 +170,7 @@ private slots:
         test::ShellFixture f;
         // A unit database the program cannot work with.
         f.execute(f.unitDatabaseName(), QStringLiteral("drop table TBENTIDADE"));
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(!window.startupDone());
@@ -177,8 +185,8 @@ private slots:
 
     void aFailedLoginEndsWithoutTouchingTheUnit() {
         test::ShellFixture f;
-        TFrmPrincipal window;
-        whenLoginShows([](TFrmSenha *login) { login->btnFechar->click(); });
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        whenLoginShows([](TFrmSenha *login) { test::LoginWidgets(login).btnFechar->click(); });
         QVERIFY(startUp(window));
         QVERIFY(!window.startupDone());
         QVERIFY(!f.unit->MDatabasePrincipal.isConnected());
@@ -192,7 +200,7 @@ private slots:
         test::UpdateServer site;
         site.body = "1.03.000\r\n";
         f.answer({Answer::Yes});
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         QList<QUrl> opened;
         // A login window still open once the end is asked for would wait for
         // an operator: it is closed here and the test fails.
@@ -200,7 +208,7 @@ private slots:
         const QPointer<QTimer> watch = whenLoginShows(
             [&](TFrmSenha *login) {
                 loginOutlivedTheAnswer = true;
-                login->btnFechar->click();
+                test::LoginWidgets(login).btnFechar->click();
             },
             [] { return ProgramExit::requested(); });
         QVERIFY(startUp(window, &site, &opened));
@@ -213,7 +221,7 @@ private slots:
         QCOMPARE(f.messageTexts().size(), 1);
         QVERIFY(f.messageTexts().first().startsWith(QStringLiteral("Atualize a versão do Kalvero acessando 127.0.0.1")));
         QVERIFY(f.messageTexts().first().contains(QStringLiteral("Versão Disponível: 1.03.000")));
-        QVERIFY(Session.OperatorCode.isEmpty());
+        QVERIFY(f.session.OperatorCode.isEmpty());
         QVERIFY(!f.unit->MDatabasePrincipal.isConnected());
         QVERIFY(!QFile::exists(ProgramPaths::updateFile(f.folder())));
     }
@@ -224,7 +232,7 @@ private slots:
         test::ShellFixture f;
         test::UpdateServer site;
         site.silent = true;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         QList<QUrl> opened;
         // The operator logs in once the check has given up on the site.
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"), [&] { return site.abandoned > 0; });
@@ -235,13 +243,13 @@ private slots:
         QVERIFY(opened.isEmpty());
         QCOMPARE(site.requests.size(), 1);
         QVERIFY(site.requests.first().startsWith("GET /atualizacoes/kalvero.txt "));
-        QCOMPARE(Session.OperatorCode, QStringLiteral("ADM1"));
+        QCOMPARE(f.session.OperatorCode, QStringLiteral("ADM1"));
         QVERIFY(!QFile::exists(ProgramPaths::updateFile(f.folder())));
     }
 
     void commandsOpenTheirScreensModally() {
         test::ShellFixture f;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
 
@@ -262,21 +270,24 @@ private slots:
                 last = d;
                 QTimer::singleShot(0, d, [&, d] {
                     seen.modal = QApplication::activeModalWidget() == d;
-                    seen.reportModule = UDMRelatorio != nullptr;
+                    seen.reportModule = TUDMRelatorio::exists();
                     d->accept();
                 });
                 return d;
             };
         };
         Seen protocol, sector;
-        window.setScreen(Command::Protocolo, screen(protocol));
+        // A printing screen is made with the report module of its command.
+        window.setPrintingScreen(Command::Protocolo, [&, open = screen(protocol)](QWidget *owner, TUDMRelatorio &) {
+            return open(owner);
+        });
         window.setScreen(Command::Setor, screen(sector));
         QVERIFY(window.commandButton(Command::Protocolo)->isEnabled());
 
         window.commandButton(Command::Protocolo)->click();
         QVERIFY(protocol.modal && protocol.reportModule);
         QVERIFY(!last);  // destroyed on return
-        QVERIFY(!UDMRelatorio);
+        QVERIFY(!TUDMRelatorio::exists());
         window.commandButton(Command::Setor)->click();
         QVERIFY(sector.modal && !sector.reportModule);
         QVERIFY(!last);
@@ -290,8 +301,8 @@ private slots:
 
     void registryScreensOpenFromTheirCommands() {
         test::ShellFixture f;
-        TFrmPrincipal window;
-        installScreens(window, *f.registries, Session);
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(window.commandButton(Command::Solicitante)->isEnabled());
@@ -313,30 +324,30 @@ private slots:
         leaveWhenShown(static_cast<TCAD_Solicitantes *>(nullptr));
         window.commandButton(Command::Solicitante)->click();
         QCOMPARE(title, QStringLiteral("Cadastro dos Solicitantes"));
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
 
         // The protocol register opens on the list and closes its lists.
         QVERIFY(window.commandButton(Command::Protocolo)->isEnabled());
         leaveWhenShown(static_cast<TCAD_Protocolo *>(nullptr));
         window.commandButton(Command::Protocolo)->click();
         QCOMPARE(title, QStringLiteral("Cadastro de Protocolos"));
-        QVERIFY(!UDMCadastro->cdsTBProtocolo.isActive());
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBProtocolo.isActive());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
 
         // The movement register too, without the report module (its print makes its own).
         QVERIFY(window.commandButton(Command::Movimentacao)->isEnabled());
         leaveWhenShown(static_cast<TCAD_Movimentacao *>(nullptr));
         window.commandButton(Command::Movimentacao)->click();
         QCOMPARE(title, QStringLiteral("Cadastro da Movimentação dos Protocolos"));
-        QVERIFY(!UDMCadastro->cdsTBProtocolo.isActive());
-        QVERIFY(!UDMCadastro->cdsTBMovimentacao.isActive());
+        QVERIFY(!f.registries->cdsTBProtocolo.isActive());
+        QVERIFY(!f.registries->cdsTBMovimentacao.isActive());
 
         f.execute(f.unitDatabaseName(), QStringLiteral("insert into TBSETOR (IDSETOR, NOME) values (1, 'PROTOCOLO GERAL')"));
         leaveWhenShown(static_cast<TCAD_Setores *>(nullptr));
         window.commandButton(Command::Setor)->click();
         QCOMPARE(title, QStringLiteral("Cadastro de Setores"));
         QVERIFY(listed);
-        QVERIFY(!UDMCadastro->cdsTBSetor.isActive());
+        QVERIFY(!f.registries->cdsTBSetor.isActive());
 
         // The entity screen opens on the entity's row.
         f.execute(f.unitDatabaseName(), QStringLiteral("insert into TBENTIDADE (CNPJ, PREFEITO, TESOUREIRO, CIDADE) "
@@ -352,7 +363,7 @@ private slots:
         window.commandButton(Command::Entidade)->click();
         QCOMPARE(title, QStringLiteral("Informações da Entidade"));
         QCOMPARE(city, QStringLiteral("PATOS"));
-        QVERIFY(!UDMCadastro->cdsTBEntidade.isActive());
+        QVERIFY(!f.registries->cdsTBEntidade.isActive());
 
         // The report screen opens with the report module, loads its two
         // lists and lets go of both when it closes.
@@ -362,15 +373,16 @@ private slots:
             auto *screen = qobject_cast<TRelatorios *>(QApplication::activeModalWidget());
             QVERIFY(screen);
             title = screen->windowTitle();
-            reportModule = UDMRelatorio && UDMCadastro->cdsTBSolicitante.isActive() && UDMCadastro->cdsTBAssunto.isActive();
+            reportModule = TUDMRelatorio::exists() && f.registries->cdsTBSolicitante.isActive() &&
+                           f.registries->cdsTBAssunto.isActive();
             test::named<QPushButton>(screen, QStringLiteral("BitBtn3"))->click();
         });
         window.commandButton(Command::Relatorios)->click();
         QCOMPARE(title, QStringLiteral("Relatórios"));
         QVERIFY(reportModule);
-        QVERIFY(!UDMRelatorio);
-        QVERIFY(!UDMCadastro->cdsTBSolicitante.isActive());
-        QVERIFY(!UDMCadastro->cdsTBAssunto.isActive());
+        QVERIFY(!TUDMRelatorio::exists());
+        QVERIFY(!f.registries->cdsTBSolicitante.isActive());
+        QVERIFY(!f.registries->cdsTBAssunto.isActive());
 
         // The backup screen lets go of the unit database while it is open.
         bool unitClosed = false;
@@ -378,13 +390,13 @@ private slots:
             auto *screen = qobject_cast<TFrmBakcup *>(QApplication::activeModalWidget());
             QVERIFY(screen);
             title = screen->windowTitle();
-            unitClosed = !DM->MDatabasePrincipal.isConnected();
+            unitClosed = !f.unit->MDatabasePrincipal.isConnected();
             test::named<QPushButton>(screen, QStringLiteral("btnFechar"))->click();
         });
         window.commandButton(Command::Backup)->click();
         QCOMPARE(title, QStringLiteral("Backup ou Restauração"));
         QVERIFY(unitClosed);
-        QVERIFY(DM->MDatabasePrincipal.isConnected());
+        QVERIFY(f.unit->MDatabasePrincipal.isConnected());
 
         // The consultation opens from its button and from F3 anywhere in the window.
         int consulted = 0;
@@ -401,15 +413,54 @@ private slots:
         window.commandButton(Command::Consulta)->click();
         QVERIFY(test::showActive(&window));
         leaveConsultation();
-        QTest::keyClick(window.Ribbon, Qt::Key_F3);
+        QTest::keyClick(test::named<QTabWidget>(&window, QStringLiteral("Ribbon")), Qt::Key_F3);
         QCOMPARE(consulted, 2);
         QCOMPARE(title, QStringLiteral("Consulta de Protocolos"));
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
     }
 
+    // A protocol of the unit, found in the consultation, opens on the protocol
+    // screen with a report module for as long as that screen is open.
+    void theConsultationOpensAProtocolWithItsReportModule() {
+        test::ShellFixture f;
+        for (const char *sql : {"insert into TBASSUNTO values (1, 'ALVARA')",
+                                "insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (1, 'JOSÉ DA CONCEIÇÃO')",
+                                "insert into TBPROTOCOLO values ('00012', '2014', 1, 1, '2014-05-20', '0', 'PEDIDO')"})
+            f.execute(f.unitDatabaseName(), QString::fromUtf8(sql));
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.session);
+        logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QVERIFY(startUp(window));
+
+        QString opened;
+        bool reportModule = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto *consultation = qobject_cast<TCON_Protocolos *>(QApplication::activeModalWidget());
+            QVERIFY(consultation);
+            const auto leave = qScopeGuard([consultation] { consultation->close(); });
+            test::named<QLineEdit>(consultation, QStringLiteral("edtConsulta"))->setText(QStringLiteral("12/2014"));
+            consultation->searchNow();
+            QVERIFY(QTest::qWaitFor([&] { return !consultation->searching(); }, 10000));
+            QCOMPARE(consultation->answer().protocolCount(), 1);
+            QTimer::singleShot(0, &window, [&] {
+                auto *protocol = qobject_cast<TCAD_Protocolo *>(QApplication::activeModalWidget());
+                QVERIFY(protocol);
+                opened = test::named<QLineEdit>(protocol, QStringLiteral("edtIdProtocolo"))->text();
+                reportModule = TUDMRelatorio::exists();
+                protocol->close();
+            });
+            QTest::keyClick(test::named<QTableWidget>(consultation, QStringLiteral("grdProtocolos")), Qt::Key_Return);
+        });
+        window.commandButton(Command::Consulta)->click();
+        QCOMPARE(opened, QStringLiteral("00012"));
+        QVERIFY(reportModule);
+        QVERIFY(!TUDMRelatorio::exists());
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
+    }
+
     void closingAsksFirst() {
         test::ShellFixture f;
-        TFrmPrincipal window;
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
 
@@ -424,7 +475,7 @@ private slots:
         QCOMPARE(f.messages().first().buttons, MessageService::Buttons::YesNo);
 
         f.answer({Answer::Yes});
-        window.MenuAplicacao->actions().first()->trigger();
+        test::named<QMenu>(&window, QStringLiteral("MenuAplicacao"))->actions().first()->trigger();
         QVERIFY(!window.isVisible());
         QVERIFY(ProgramExit::requested());
     }

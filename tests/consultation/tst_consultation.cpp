@@ -48,11 +48,11 @@ struct Units {
         QDir().mkpath(folder03);
         shell.addUnit(QStringLiteral("03"), QStringLiteral("PREFEITURA MUNICIPAL DE TRES"), folder03);
 
-        Session.ProgramFolder = shell.folder();
-        Session.ServerAddress = test::serverAddress();
-        Session.UnitCode = QStringLiteral("01");
-        Session.UnitLabel = QStringLiteral("01-PREFEITURA");
-        Session.RightsNotice = QStringLiteral("Kalvero - todos os direitos reservados");
+        shell.session.ProgramFolder = shell.folder();
+        shell.session.ServerAddress = test::serverAddress();
+        shell.session.UnitCode = QStringLiteral("01");
+        shell.session.UnitLabel = QStringLiteral("01-PREFEITURA");
+        shell.session.RightsNotice = QStringLiteral("Kalvero - todos os direitos reservados");
 
         const QString one = shell.unitDatabaseName(QStringLiteral("01"));
         const QString two = shell.unitDatabaseName(QStringLiteral("02"));
@@ -84,7 +84,8 @@ struct Units {
     void run(const QString &db, const char *sql) { shell.execute(db, QString::fromUtf8(sql)); }
 
     ConsultationAnswer search(const QString &typed) const {
-        return ConsultationStore::searchAll(Session.ServerAddress, Session.ProgramFolder, ConsultationInput::read(typed));
+        return ConsultationStore::searchAll(shell.session.ServerAddress, shell.session.ProgramFolder,
+                                            ConsultationInput::read(typed));
     }
 };
 
@@ -257,7 +258,7 @@ private slots:
         commands.openProtocol = [&](const QString &number, const QString &year, QWidget *) {
             opened << number + '/' + year;
         };
-        TCON_Protocolos screen(Session, commands);
+        TCON_Protocolos screen(u.shell.session, commands);
         QVERIFY(test::showActive(&screen));
         auto *box = test::named<QLineEdit>(&screen, QStringLiteral("edtConsulta"));
         auto *list = test::named<QTableWidget>(&screen, QStringLiteral("grdProtocolos"));
@@ -308,7 +309,7 @@ private slots:
     // searched; a name typed is searched after the pause in the typing.
     void screenRefusesAMisreadAndSearchesAsTyped() {
         Units u;
-        TCON_Protocolos screen(Session, {});
+        TCON_Protocolos screen(u.shell.session, {});
         QVERIFY(test::showActive(&screen));
         auto *box = test::named<QLineEdit>(&screen, QStringLiteral("edtConsulta"));
         auto *list = test::named<QTableWidget>(&screen, QStringLiteral("grdProtocolos"));
@@ -357,7 +358,7 @@ private slots:
         Units u;
         const ConsultationAnswer answer = u.search(QStringLiteral("12/2014"));
         QStringList texts;
-        StatusSlipPrint slip(Session, [&](ReportLayout &layout, QWidget *) {
+        StatusSlipPrint slip(u.shell.session, [&](ReportLayout &layout, QWidget *) {
             const ReportDocument document = ReportPaginator(layout).run();
             QCOMPARE(document.pages.size(), 1);
             texts = test::allTexts(document);

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(EnsureLabelScratchTable(*m_dm));  // the template lacks the scratch table
         QVERIFY(!EnsureLabelScratchTable(*m_dm));
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
-        QVERIFY(!UDMRelatorio);  // the probe's own module is gone again
+        QVERIFY(!TUDMRelatorio::exists());  // the probe's own module is gone again
     }
 
     // The stored copies are folded by the database, the typed text by the
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
 
         TUDMRelatorio reports(*m_dm);
-        QCOMPARE(UDMRelatorio, &reports);
+        QVERIFY(TUDMRelatorio::exists());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, TUDMRelatorio{*m_dm});  // at most one
         reports.cdsTBRel_AUX.open();
         reports.cdsTBRel_AUX.append();

@@ -724,7 +724,7 @@ private slots:
         w("btnImprimir")->click();
         QCOMPARE(printed.size(), 1);
         QCOMPARE(f->session.MovementReportTitle, QStringLiteral("RELAÇÃO DE MOVIMENTAÇÃO"));
-        QVERIFY(!UDMRelatorio);
+        QVERIFY(!TUDMRelatorio::exists());
         const ReportDocument &doc = printed.first();
         QCOMPARE(doc.pages.size(), size_t(1));
         const ReportPage &page = doc.pages[0];

@@ -5,6 +5,7 @@
 // protocols from the program's own PDF output (pdftoppm). scripts/pictures.sh
 // runs it under Xvfb.
 //   kalvero_pictures <output folder>
+#include "LoginWidgets.h"
 #include "ShellFixture.h"
 
 #include "access/TFrmSenha.h"
@@ -126,8 +127,8 @@ int main(int argc, char *argv[]) {
         f.addUnit(QStringLiteral("02"), QStringLiteral("SECRETARIA MUNICIPAL DE SAUDE"), folder02);
     }
 
-    TFrmPrincipal window;
-    installScreens(window, *f.registries, Session);
+    TFrmPrincipal window(*f.access, *f.registries, f.session);
+    installScreens(window, *f.registries, f.session);
     window.loginUpdateCheck = nullptr;
     window.resize(1024, 700);
     // The login as the operator sees it with the code typed, then the unit chosen.
@@ -139,10 +140,11 @@ int main(int argc, char *argv[]) {
             return;
         poll->stop();
         poll->deleteLater();
-        login->edtUsuario->setText(QStringLiteral("ADM1"));
-        login->edtSenha->setText(QStringLiteral("12345"));
+        const test::LoginWidgets ui(login);
+        ui.edtUsuario->setText(QStringLiteral("ADM1"));
+        ui.edtSenha->setText(QStringLiteral("12345"));
         login->login();
-        login->cbUnidade->setCurrentIndex(0);
+        ui.cbUnidade->setCurrentIndex(0);
         login->unitPicked();
         save(login, QStringLiteral("login.png"));
         login->defineUnit();
@@ -155,7 +157,7 @@ int main(int argc, char *argv[]) {
     }
     save(&window, QStringLiteral("principal.png"));
 
-    TCAD_Solicitantes requesters(*f.registries, Session, &window);
+    TCAD_Solicitantes requesters(*f.registries, f.session, &window);
     requesters.show();
     save(&requesters, QStringLiteral("solicitantes.png"));
     requesters.close();
@@ -163,7 +165,7 @@ int main(int argc, char *argv[]) {
     // The protocol list, a new protocol being entered, a protocol's documents
     // with one being added, and the reason asked for a cancellation.
     {
-        TCAD_Protocolo protocols(*f.registries, Session, ProtocolPrinting{}, &window);
+        TCAD_Protocolo protocols(*f.registries, f.session, ProtocolPrinting{}, &window);
         protocols.show();
         save(&protocols, QStringLiteral("protocolos.png"));
 
@@ -219,8 +221,8 @@ int main(int argc, char *argv[]) {
             save(&preview, QStringLiteral("previa.png"));
             preview.close();
         };
-        TCAD_Protocolo protocols(*f.registries, Session,
-                                 ProtocolPrintCommands::commands(*f.registries, reports, Session, present), &window);
+        TCAD_Protocolo protocols(*f.registries, f.session,
+                                 ProtocolPrintCommands::commands(*f.registries, reports, f.session, present), &window);
         protocols.show();
         RecordSet &list = f.registries->cdsTBProtocolo;
         for (list.first(); !list.eof(); list.next()) {
@@ -244,11 +246,11 @@ int main(int argc, char *argv[]) {
     // being entered, and the printed history.
     {
         auto print = [&](const QString &number, const QString &year, QWidget *screen) {
-            MovementHistoryPrint(*f.unit, Session, [](ReportLayout &layout, QWidget *) {
+            MovementHistoryPrint(*f.unit, f.session, [](ReportLayout &layout, QWidget *) {
                 savePrinted(layout, QStringLiteral("historico"), 80);
             }).print(number, year, screen);
         };
-        TCAD_Movimentacao movements(*f.registries, Session, print, &window);
+        TCAD_Movimentacao movements(*f.registries, f.session, print, &window);
         movements.show();
         save(&movements, QStringLiteral("movimentacao.png"));
 
@@ -300,11 +302,11 @@ int main(int argc, char *argv[]) {
     {
         TCON_Protocolos::Commands commands;
         commands.printSlip = [&](const WorkUnit &unit, const ProtocolFound &protocol, QWidget *screen) {
-            StatusSlipPrint(Session, [](ReportLayout &layout, QWidget *) {
+            StatusSlipPrint(f.session, [](ReportLayout &layout, QWidget *) {
                 savePrinted(layout, QStringLiteral("consulta-situacao"), 80);
             }).print(unit, protocol, screen);
         };
-        TCON_Protocolos consultation(Session, commands, &window);
+        TCON_Protocolos consultation(f.session, commands, &window);
         consultation.show();
         auto *box = consultation.findChild<QLineEdit *>(QStringLiteral("edtConsulta"));
         QTest::keyClicks(box, QStringLiteral("araujo"));
@@ -341,7 +343,7 @@ int main(int argc, char *argv[]) {
                                .toDate();
         const QDate until = f.scalar(f.unitDatabaseName(), QStringLiteral("select max(DATADEENTRADA) from TBPROTOCOLO"))
                                 .toDate();
-        TRelatorios screen(*f.registries, reports, Session, &window, [](ReportLayout &layout, QWidget *) {
+        TRelatorios screen(*f.registries, reports, f.session, &window, [](ReportLayout &layout, QWidget *) {
             savePrintedPages(layout, QStringLiteral("lista-protocolos"), 60);
         });
         screen.show();

@@ -157,8 +157,8 @@ private slots:
     void init() {
         Clock::setNow(QDateTime(Today, QTime(10, 0)));
         f = std::make_unique<UnitFixture>();
-        reports = std::make_unique<TUDMRelatorio>(*f->unit);
         EnsureLabelScratchTable(*f->unit);
+        reports = std::make_unique<TUDMRelatorio>(*f->unit);
         SessionState &s = f->session;
         s.ProgramFolder = programFolder.path();
         s.OperatorCode = Operator;

@@ -82,7 +82,7 @@ private slots:
             f->clearMessages();
             w.reset();  // one window at a time: a closing one closes its record set
             if (units) {
-                w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, Session);
+                w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, f->session);
                 QVERIFY(showActive(w.get()));
                 QVERIFY(f->access->tbAcesso.locate(QStringLiteral("CODIGO"), QStringLiteral("05")));
             } else {
@@ -129,7 +129,7 @@ private slots:
         for (const HostileText &hostile : hostileTexts()) {
             const QStringList before = folders();
             w.reset();
-            w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, Session);
+            w = std::make_unique<TFrmCadUnidadeTrabalho>(*f->access, f->session);
             QVERIFY(showActive(w.get()));
             button("btnIncluir")->click();
             auto *year = named<QLineEdit>(w.get(), QStringLiteral("edtAno"));

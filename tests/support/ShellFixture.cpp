@@ -6,7 +6,6 @@
 #include "data/firebird/Connection.h"
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
-#include "data/session/SessionState.h"
 #include "ui/ProgramExit.h"
 
 namespace kalvero::test {
@@ -22,7 +21,6 @@ ShellFixture::ShellFixture() {
     m_folder = o.folder + QLatin1Char('/');
     ProgramPaths::overrideProgramFolder(m_folder);
 
-    Session = SessionState{};
     ProgramExit::reset();
     ProgramExit::setHandler([] {});
 

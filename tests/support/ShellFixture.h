@@ -2,6 +2,7 @@
 
 #include "ScriptedAnswers.h"
 #include "TestDatabase.h"
+#include "data/session/SessionState.h"
 #include "ui/MessageService.h"
 
 #include <QList>
@@ -18,8 +19,8 @@ class TUDMCadastro;
 namespace kalvero::test {
 
 // A complete install in a scratch folder that the program takes for its own,
-// with the data modules of a running program, message boxes answered from a
-// script and the program's end recorded instead of done.
+// with the session and the data modules of a running program, message boxes
+// answered from a script and the program's end recorded instead of done.
 class ShellFixture {
 public:
     // Operator ADM1, password 12345, level 1; unit 01 with its database.
@@ -45,6 +46,7 @@ public:
     QStringList messageTexts() const;
     void clearMessages() { MessageService::clearShown(); }
 
+    SessionState session;
     std::unique_ptr<Tdm2> access;
     std::unique_ptr<TDM> unit;
     std::unique_ptr<TUDMCadastro> registries;

@@ -3,8 +3,8 @@
 #include "TFrmPrincipal.h"
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
+#include "data/modules/ReportModuleScope.h"
 #include "data/modules/TUDMCadastro.h"
-#include "data/modules/TUDMRelatorio.h"
 #include "movements/MovementHistoryPrint.h"
 #include "movements/TCAD_Movimentacao.h"
 #include "protocols/ProtocolPrintCommands.h"
@@ -14,16 +14,14 @@
 #include "registries/TCAD_Solicitantes.h"
 #include "registries/TCad_EntidadeNovo.h"
 
-#include <memory>
-
 namespace kalvero {
 
 void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState &session) {
     using Command = TFrmPrincipal::Command;
     // The main window keeps the report module alive while the protocol
     // screen or the report screen is open.
-    mainWindow.setScreen(Command::Protocolo, [&](QWidget *owner) {
-        return new TCAD_Protocolo(data, session, ProtocolPrintCommands::commands(data, *UDMRelatorio, session), owner);
+    mainWindow.setPrintingScreen(Command::Protocolo, [&](QWidget *owner, TUDMRelatorio &reports) {
+        return new TCAD_Protocolo(data, session, ProtocolPrintCommands::commands(data, reports, session), owner);
     });
     mainWindow.setScreen(Command::Movimentacao, [&](QWidget *owner) {
         auto printHistory = [&](const QString &number, const QString &year, QWidget *screen) {
@@ -31,8 +29,9 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState 
         };
         return new TCAD_Movimentacao(data, session, printHistory, owner);
     });
-    mainWindow.setScreen(Command::Relatorios,
-                         [&](QWidget *owner) { return new TRelatorios(data, *UDMRelatorio, session, owner); });
+    mainWindow.setPrintingScreen(Command::Relatorios, [&](QWidget *owner, TUDMRelatorio &reports) {
+        return new TRelatorios(data, reports, session, owner);
+    });
     mainWindow.setScreen(Command::Solicitante,
                          [&](QWidget *owner) { return new TCAD_Solicitantes(data, session, owner); });
     mainWindow.setScreen(Command::Setor, [&](QWidget *owner) { return new TCAD_Setores(data, session, owner); });
@@ -43,11 +42,9 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState 
         // A protocol of the logged-in unit opens on the protocol screen, over
         // the consultation, with the report module it prints through.
         commands.openProtocol = [&](const QString &number, const QString &year, QWidget *screen) {
-            std::unique_ptr<TUDMRelatorio> reports;
-            if (!UDMRelatorio)
-                reports = std::make_unique<TUDMRelatorio>(data.connectionModule());
+            const ReportModuleScope reports(data.connectionModule());
             TCAD_Protocolo protocolScreen(data, session,
-                                          ProtocolPrintCommands::commands(data, *UDMRelatorio, session), screen);
+                                          ProtocolPrintCommands::commands(data, reports.module(), session), screen);
             protocolScreen.showProtocol(number, year);
             protocolScreen.exec();
         };

@@ -8,10 +8,9 @@
 #include "data/Clock.h"
 #include "data/ProgramPaths.h"
 #include "data/firebird/FailureWords.h"
+#include "data/modules/ReportModuleScope.h"
 #include "data/modules/UnitOpening.h"
-#include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
-#include "data/modules/TUDMRelatorio.h"
 #include "data/session/ProgramIdentity.h"
 #include "data/session/SessionState.h"
 #include "ui/ErrorBox.h"
@@ -33,7 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
+#include <optional>
 
 namespace kalvero {
 
@@ -78,17 +77,15 @@ int floorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 }  // namespace
 
-TFrmPrincipal *FrmPrincipal = nullptr;
-
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent) {
-    if (!FrmPrincipal)
-        FrmPrincipal = this;
+TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionState &session, QWidget *parent)
+    : QMainWindow(parent), m_access(access), m_registries(registries), m_session(session) {
+    setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(ProgramIdentity::MainCaption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     loginUpdateCheck = [this] {
         UpdateCheck::Settings settings = updateCheckSettings;
-        settings.programFolder = Session.ProgramFolder;
-        settings.programVersion = Session.ProgramVersion;
+        settings.programFolder = m_session.ProgramFolder;
+        settings.programVersion = m_session.ProgramVersion;
         UpdateCheck(settings, QApplication::activeModalWidget()).run();
     };
 
@@ -105,9 +102,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent) {
     m_centre->setPalette(palette);
     m_centre->installEventFilter(this);
     lblPrefeitura = new QLabel(QStringLiteral("Prefeitura"), m_centre);
+    lblPrefeitura->setObjectName(QStringLiteral("lblPrefeitura"));
     lblPrefeitura->setFont(ProgramFonts::tahoma(19, true));
     lblPrefeitura->adjustSize();
     imgKalvero = new QLabel(m_centre);
+    imgKalvero->setObjectName(QStringLiteral("imgKalvero"));
     imgKalvero->setPixmap(ShellArtwork::mainPicture());
     imgKalvero->setFixedSize(480, 315);
     topLayout->addWidget(m_centre, 1);
@@ -116,6 +115,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent) {
     const int widths[5] = {500, 250, 200, 170, 100};
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);
         panel->setFont(ProgramFonts::tahoma(11));
         panel->setFrameShape(QFrame::StyledPanel);
@@ -136,10 +136,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent) {
     });
 }
 
-TFrmPrincipal::~TFrmPrincipal() {
-    if (FrmPrincipal == this)
-        FrmPrincipal = nullptr;
-}
+TFrmPrincipal::~TFrmPrincipal() = default;
 
 QWidget *TFrmPrincipal::buildRibbon() {
     auto *ribbon = new QWidget(this);
@@ -147,11 +144,13 @@ QWidget *TFrmPrincipal::buildRibbon() {
     layout->setContentsMargins(4, 2, 4, 0);
     layout->setSpacing(2);
     RibbonCaption = new QLabel(ribbon);
+    RibbonCaption->setObjectName(QStringLiteral("RibbonCaption"));
     RibbonCaption->setAlignment(Qt::AlignCenter);
     RibbonCaption->setFont(ProgramFonts::tahoma(13, true));
     layout->addWidget(RibbonCaption);
 
     Ribbon = new QTabWidget(ribbon);
+    Ribbon->setObjectName(QStringLiteral("Ribbon"));
     Ribbon->setDocumentMode(true);
     using C = Command;
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Acesso Rápido"),
@@ -165,9 +164,11 @@ QWidget *TFrmPrincipal::buildRibbon() {
 
     // The application menu, left of the tabs.
     btnMenuAplicacao = new QToolButton(Ribbon);
+    btnMenuAplicacao->setObjectName(QStringLiteral("btnMenuAplicacao"));
     btnMenuAplicacao->setText(QStringLiteral("Kalvero"));
     btnMenuAplicacao->setPopupMode(QToolButton::InstantPopup);
     MenuAplicacao = new QMenu(btnMenuAplicacao);
+    MenuAplicacao->setObjectName(QStringLiteral("MenuAplicacao"));
     MenuAplicacao->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Sair"), this,
                              &QWidget::close);
     btnMenuAplicacao->setMenu(MenuAplicacao);
@@ -216,7 +217,24 @@ QWidget *TFrmPrincipal::buildCommandPage(const QList<QPair<QString, QList<Comman
 
 void TFrmPrincipal::setScreen(Command command, ScreenFactory factory) {
     m_buttons.value(command)->setEnabled(factory != nullptr);
-    m_screens.insert(command, std::move(factory));
+    m_printing.remove(command);
+    if (factory)
+        m_screens.insert(command, [factory = std::move(factory)](QWidget *owner, TUDMRelatorio *) {
+            return factory(owner);
+        });
+    else
+        m_screens.remove(command);
+}
+
+void TFrmPrincipal::setPrintingScreen(Command command, PrintingScreenFactory factory) {
+    m_buttons.value(command)->setEnabled(factory != nullptr);
+    m_printing.insert(command);
+    if (factory)
+        m_screens.insert(command, [factory = std::move(factory)](QWidget *owner, TUDMRelatorio *reports) {
+            return factory(owner, *reports);
+        });
+    else
+        m_screens.remove(command);
 }
 
 void TFrmPrincipal::runCommand(Command command) {
@@ -224,16 +242,16 @@ void TFrmPrincipal::runCommand(Command command) {
         SupportCommand(ProgramPaths::supportProgram(), this).run();
         return;
     }
-    const ScreenFactory factory = m_screens.value(command);
+    const auto factory = m_screens.value(command);
     if (!factory)
         return;
     ErrorBox::guard(this, [&] {
-        // The protocol and report screens print: the report module lives
-        // while they are open.
-        std::unique_ptr<TUDMRelatorio> reports;
-        if (command == Command::Protocolo || command == Command::Relatorios)
-            reports = std::make_unique<TUDMRelatorio>(*DM);
-        std::unique_ptr<QDialog> screen(factory(this));
+        // A screen that prints has the report module while it is open; the
+        // module outlives the screen.
+        std::optional<ReportModuleScope> reports;
+        if (m_printing.contains(command))
+            reports.emplace(m_registries.connectionModule());
+        std::unique_ptr<QDialog> screen(factory(this, reports ? &reports->module() : nullptr));
         screen->exec();
     });
 }
@@ -249,28 +267,28 @@ void TFrmPrincipal::showEvent(QShowEvent *event) {
 }
 
 bool TFrmPrincipal::runStartup() {
-    Session.ProgramVersion = ProgramIdentity::Version;
-    Session.RightsNotice = ProgramIdentity::rightsNotice(Clock::today().year());
-    RibbonCaption->setText(ProgramIdentity::MainCaption + QStringLiteral(" (V") + Session.ProgramVersion +
+    m_session.ProgramVersion = ProgramIdentity::Version;
+    m_session.RightsNotice = ProgramIdentity::rightsNotice(Clock::today().year());
+    RibbonCaption->setText(ProgramIdentity::MainCaption + QStringLiteral(" (V") + m_session.ProgramVersion +
                            QLatin1Char(')'));
     try {
         {
-            TFrmSenha login(this);
+            TFrmSenha login(m_access, m_registries.connectionModule(), m_session, this);
             login.updateCheck = loginUpdateCheck;
-            dm2->MDatabaseSenha.close();
+            m_access.MDatabaseSenha.close();
             login.exec();
             if (!(login.LoginAccepted && login.UnitChosen))
                 return false;  // the login has asked the program to end
         }
-        lblPrefeitura->setText(Session.UnitLabel);
+        lblPrefeitura->setText(m_session.UnitLabel);
         lblPrefeitura->adjustSize();
         placeCentreItems();
-        OpenUnitDatabase(*UDMCadastro, Session);
-        StatusPanels[0]->setText(Session.UnitLabel);
+        OpenUnitDatabase(m_registries, m_session);
+        StatusPanels[0]->setText(m_session.UnitLabel);
         StatusPanels[1]->setText(ProgramIdentity::SupportTelephones);
         StatusPanels[2]->setText(ProgramIdentity::EMail);
         StatusPanels[3]->setText(ProgramIdentity::webHost());
-        StatusPanels[4]->setText(QStringLiteral("Kalvero - V ") + Session.ProgramVersion);
+        StatusPanels[4]->setText(QStringLiteral("Kalvero - V ") + m_session.ProgramVersion);
         Ribbon->setCurrentIndex(0);
     } catch (const std::exception &failure) {
         // The program cannot go on; the operator is told why before it ends.

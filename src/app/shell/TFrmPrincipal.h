@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QHash>
+#include <QSet>
 #include <array>
 #include <functional>
 
@@ -14,6 +15,11 @@ class QTabWidget;
 class QToolButton;
 
 namespace kalvero {
+
+class Tdm2;
+class TUDMCadastro;
+class TUDMRelatorio;
+struct SessionState;
 
 // The main window: runs the login when first shown, brings the unit's schema
 // up to date, loads the entity's wording for the reports, and offers the
@@ -35,11 +41,18 @@ public:
     // Makes the screen of a command; the main window shows it modally and
     // destroys it. A command without its screen stays disabled.
     using ScreenFactory = std::function<QDialog *(QWidget *owner)>;
+    // The screen of a command that prints: the main window makes the report
+    // module when the command starts, gives it to the screen and lets it go
+    // when the screen is closed.
+    using PrintingScreenFactory = std::function<QDialog *(QWidget *owner, TUDMRelatorio &reports)>;
 
-    explicit TFrmPrincipal(QWidget *parent = nullptr);
+    // The login works on the access module; the unit chosen there is opened
+    // on the registry module's connection.
+    TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionState &session, QWidget *parent = nullptr);
     ~TFrmPrincipal() override;
 
     void setScreen(Command command, ScreenFactory factory);
+    void setPrintingScreen(Command command, PrintingScreenFactory factory);
     QToolButton *commandButton(Command command) const { return m_buttons.value(command); }
 
     // Run when the login window shows; the standard update check by default,
@@ -55,14 +68,6 @@ public:
     // Brought to the front when the program is started a second time.
     void bringToFront();
 
-    QLabel *RibbonCaption;
-    QTabWidget *Ribbon;
-    QToolButton *btnMenuAplicacao;
-    QMenu *MenuAplicacao;
-    QLabel *lblPrefeitura;
-    QLabel *imgKalvero;
-    std::array<QLabel *, 5> StatusPanels{};
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -74,14 +79,25 @@ private:
     void runCommand(Command command);
     void placeCentreItems();
 
+    QLabel *RibbonCaption;
+    QTabWidget *Ribbon;
+    QToolButton *btnMenuAplicacao;
+    QMenu *MenuAplicacao;
+    QLabel *lblPrefeitura;
+    QLabel *imgKalvero;
+    // StatusPanel0 to StatusPanel4.
+    std::array<QLabel *, 5> StatusPanels{};
+
+    Tdm2 &m_access;
+    TUDMCadastro &m_registries;
+    SessionState &m_session;
     QWidget *m_centre = nullptr;
     QHash<Command, QToolButton *> m_buttons;
-    QHash<Command, ScreenFactory> m_screens;
+    // Each command's screen; the module is given to the printing ones only.
+    QHash<Command, std::function<QDialog *(QWidget *owner, TUDMRelatorio *reports)>> m_screens;
+    QSet<Command> m_printing;
     bool m_startupStarted = false;
     bool m_startupDone = false;
 };
-
-// The main window, while it exists.
-extern TFrmPrincipal *FrmPrincipal;
 
 }  // namespace kalvero

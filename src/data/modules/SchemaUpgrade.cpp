@@ -1,5 +1,6 @@
 #include "SchemaUpgrade.h"
 
+#include "ReportModuleScope.h"
 #include "TDM.h"
 #include "TUDMCadastro.h"
 #include "TUDMRelatorio.h"
@@ -11,8 +12,6 @@
 #include "../schema/UnitSchema.h"
 
 #include <QSet>
-
-#include <memory>
 
 namespace kalvero {
 
@@ -28,21 +27,17 @@ void executeSchemaStatement(TDM &dm, const QString &sql) {
 }  // namespace
 
 bool EnsureLabelScratchTable(TDM &dm) {
-    // The report module is made for the probe alone unless one is open already.
-    std::unique_ptr<TUDMRelatorio> own;
-    TUDMRelatorio *reports = UDMRelatorio;
-    if (!reports) {
-        own = std::make_unique<TUDMRelatorio>(dm);
-        reports = own.get();
-    }
+    // The report module is made for the probe alone.
+    const ReportModuleScope reports(dm);
+    RecordSet &scratch = reports.module().cdsTBRel_AUX;
     try {
-        reports->cdsTBRel_AUX.close();
-        reports->cdsTBRel_AUX.open();
-        reports->cdsTBRel_AUX.close();
+        scratch.close();
+        scratch.open();
+        scratch.close();
         return false;
     } catch (const DatabaseError &) {
         // Whatever the cause, the table is taken as missing.
-        reports->cdsTBRel_AUX.close();
+        scratch.close();
     }
     executeSchemaStatement(dm, UnitSchema::createLabelScratchTableStatement());
     return true;

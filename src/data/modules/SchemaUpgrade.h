@@ -9,7 +9,8 @@ class TUDMCadastro;
 // The schema repairs run each time the main window opens a unit. A probe
 // that succeeds executes nothing; each returns whether it repaired.
 
-// Opens the label scratch rows; makes TBREL_AUX when that fails.
+// Opens the label scratch rows through a report module of its own (none may
+// be open); makes TBREL_AUX when that fails.
 bool EnsureLabelScratchTable(TDM &dm);
 // Opens the entity with all its fields; adds CONFIG_SEQ_IMP (0 in every row)
 // when that fails.

@@ -20,7 +20,4 @@ public:
     RecordSet SQLExec;
 };
 
-// The process-wide instance, while it exists.
-extern TDM *DM;
-
 }  // namespace kalvero

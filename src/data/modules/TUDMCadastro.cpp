@@ -8,8 +8,6 @@
 
 namespace kalvero {
 
-TUDMCadastro *UDMCadastro = nullptr;
-
 namespace {
 
 const TableDefinition &unitTable(const char *name) { return *UnitSchema::table(QString::fromLatin1(name)); }
@@ -109,15 +107,10 @@ TUDMCadastro::TUDMCadastro(TDM &dm, QObject *parent)
         q.set->setFetchLimit(1);
     }
     sCONSULTA.setFetchLimit(0);
-
-    if (!UDMCadastro)
-        UDMCadastro = this;
 }
 
 TUDMCadastro::~TUDMCadastro() {
     closeAll();
-    if (UDMCadastro == this)
-        UDMCadastro = nullptr;
 }
 
 void TUDMCadastro::closeAll() {

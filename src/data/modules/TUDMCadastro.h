@@ -81,6 +81,4 @@ private:
     qint64 highestKey(RecordSet &query, const QString &keyField, const QString &sql, const QVariantList &params);
 };
 
-extern TUDMCadastro *UDMCadastro;
-
 }  // namespace kalvero

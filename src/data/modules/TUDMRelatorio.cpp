@@ -7,7 +7,12 @@
 
 namespace kalvero {
 
-TUDMRelatorio *UDMRelatorio = nullptr;
+namespace {
+
+// Two modules would keep two caches of the same scratch rows.
+bool moduleExists = false;
+
+}  // namespace
 
 TUDMRelatorio::TUDMRelatorio(TDM &dm, QObject *parent)
     : QObject(parent),
@@ -20,7 +25,7 @@ TUDMRelatorio::TUDMRelatorio(TDM &dm, QObject *parent)
       cdsMovimentacao(QStringLiteral("cdsMovimentacao")),
       cdsRelProtocolo(QStringLiteral("cdsRelProtocolo")),
       dsTBRel_AUX(QStringLiteral("dsTBRel_AUX"), &cdsTBRel_AUX) {
-    if (UDMRelatorio)
+    if (moduleExists)
         throw DatabaseError(QStringLiteral("O módulo de relatórios já existe."));
     setObjectName(QStringLiteral("UDMRelatorio"));
     for (RecordSet *s : {&cdsComprovante, &cdsComprovanteSemDocumento, &cdsEtiquetaProtocolo, &cdsEtiquetaDocumentos,
@@ -28,15 +33,16 @@ TUDMRelatorio::TUDMRelatorio(TDM &dm, QObject *parent)
         s->setConnection(&dm.MDatabasePrincipal);
     cdsTBRel_AUX.declareTable(UnitSchema::labelScratchTable());
     cdsTBRel_AUX.setCommandText(LabelScratchStatements::standing());
-    UDMRelatorio = this;
+    moduleExists = true;
 }
 
 TUDMRelatorio::~TUDMRelatorio() {
     for (RecordSet *s : {&cdsComprovante, &cdsComprovanteSemDocumento, &cdsEtiquetaProtocolo, &cdsEtiquetaDocumentos,
                          &cdsEtiquetaSeqAgrupada, &cdsTBRel_AUX, &cdsMovimentacao, &cdsRelProtocolo})
         s->close();
-    if (UDMRelatorio == this)
-        UDMRelatorio = nullptr;
+    moduleExists = false;
 }
+
+bool TUDMRelatorio::exists() { return moduleExists; }
 
 }  // namespace kalvero

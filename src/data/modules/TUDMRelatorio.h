@@ -10,8 +10,8 @@ namespace kalvero {
 class TDM;
 
 // The report data module: the datasets that feed the printed layouts, and
-// the label scratch rows. At most one exists at a time; while it does, it is
-// reached through UDMRelatorio.
+// the label scratch rows. At most one exists at a time: a command that prints
+// holds it through a ReportModuleScope and passes it to what it opens.
 class TUDMRelatorio : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +28,9 @@ public:
     RecordSet cdsRelProtocolo;
 
     DataSource dsTBRel_AUX;
-};
 
-extern TUDMRelatorio *UDMRelatorio;
+    // Whether a report module exists now.
+    static bool exists();
+};
 
 }  // namespace kalvero

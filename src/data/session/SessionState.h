@@ -38,7 +38,4 @@ struct SessionState {
     QString unitNameForReports() const { return UnitLabel.mid(3); }
 };
 
-// The one instance of the process.
-extern SessionState Session;
-
 }  // namespace kalvero

@@ -1,7 +1,0 @@
-#include "SessionState.h"
-
-namespace kalvero {
-
-SessionState Session;
-
-}  // namespace kalvero
