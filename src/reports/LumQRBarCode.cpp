@@ -1,5 +1,7 @@
 #include "LumQRBarCode.h"
 
+#include "data/ProtocolBarcodeText.h"
+
 #include "ReportContext.h"
 #include "TextMetrics.h"
 
@@ -208,14 +210,8 @@ int TLumQRBarCode::Digito128(int startValue, const QVector<int> &values) {
     return sum % 103;
 }
 
-int TLumQRBarCode::DigitoEAN13(const QString &digits) {
-    int sum = 0;
-    int weight = 3;
-    for (int i = digits.size() - 1; i >= 0; --i, weight = 4 - weight)
-        sum += digitAt(digits, i) * weight;
-    const int check = 10 - sum % 10;
-    return check == 10 ? 0 : check;
-}
+// Where a scanned label is read back too, without the drawing.
+int TLumQRBarCode::DigitoEAN13(const QString &digits) { return ProtocolBarcodeText::ean13CheckDigit(digits); }
 
 QString TLumQRBarCode::PretoBranco128(const QString &texto, TBarCodeTipo tipo) {
     QVector<int> values;
