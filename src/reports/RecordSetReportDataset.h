@@ -34,8 +34,7 @@ private:
 
     RecordSet &m_set;
     Cursor m_cursor;
-    int m_row;  // 0-based; -1 for none
-    bool m_end;
+    ReportRowCursor m_own;
 };
 
 }  // namespace kalvero

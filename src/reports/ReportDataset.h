@@ -44,4 +44,37 @@ public:
     }
 };
 
+// The cursor over rows 0..count-1 that the datasets share: at the end the
+// last row stays current, as ReportDataset says.
+class ReportRowCursor {
+public:
+    int row() const { return m_row; }  // -1 for none
+    bool atEnd() const { return m_end; }
+    void first(int count) {
+        m_row = count > 0 ? 0 : -1;
+        m_end = count == 0;
+    }
+    void next(int count) {
+        if (m_row + 1 < count)
+            ++m_row;
+        else
+            m_end = true;
+    }
+    void moveTo(int recordNumber, int count) {
+        if (recordNumber < 1 || recordNumber > count)
+            return;
+        m_row = recordNumber - 1;
+        m_end = false;
+    }
+    // Where another cursor is (a record set's own).
+    void place(int row, bool end) {
+        m_row = row;
+        m_end = end;
+    }
+
+private:
+    int m_row = -1;
+    bool m_end = true;
+};
+
 }  // namespace kalvero

@@ -20,11 +20,11 @@ public:
 
     QString name() const override { return m_name; }
     bool isOpen() const override { return true; }
-    void first() override;
-    void next() override;
-    bool atEnd() const override { return m_end; }
-    int recordNumber() const override { return m_row + 1; }
-    void moveTo(int recordNumber) override;
+    void first() override { m_cursor.first(rowCount()); }
+    void next() override { m_cursor.next(rowCount()); }
+    bool atEnd() const override { return m_cursor.atEnd(); }
+    int recordNumber() const override { return m_cursor.row() + 1; }
+    void moveTo(int recordNumber) override { m_cursor.moveTo(recordNumber, rowCount()); }
     int fieldIndex(const QString &field) const override;
     QString fieldText(int field) const override { return fieldValue(field).toString(); }
     QVariant fieldValue(int field) const override;
@@ -33,8 +33,7 @@ private:
     QString m_name;
     QStringList m_fields;
     QList<QVariantList> m_rows;
-    int m_row = -1;  // 0-based; -1 for none
-    bool m_end = true;
+    ReportRowCursor m_cursor;
 };
 
 }  // namespace kalvero
