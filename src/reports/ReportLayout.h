@@ -28,9 +28,10 @@ public:
     void setPaper(const ReportPaper &paper) { m_paper = paper; }
 
     // Open before the layout runs; an empty one still prints the other bands.
-    // Without a dataset the detail band prints once. The layout's events
-    // read the record being printed here: the engine moves this dataset's
-    // cursor, never a record set's own.
+    // Without a dataset the detail band prints once. The engine moves this
+    // dataset's cursor, never a record set's own: the layout's events read
+    // the record being printed here, not from the record set given, whose
+    // current record stays where the screen left it.
     ReportDataset *dataSet() const { return m_dataSet; }
     void setDataSet(ReportDataset *set);
     // A record set, read through an adapter the layout keeps.
