@@ -77,7 +77,7 @@ int main(int argc, char *argv[]) {
     int pages = 0;
     double shown = 0;  // resident memory with the first preview's first page shown
     ProtocolListReport toPreview(reports, session, [&](ReportLayout &layout, QWidget *) {
-        // As ReportLayout::preview() shows it.
+        // As ReportPresenters::preview shows it.
         ReportPreviewWindow window(layout.runOnDemand(), layout.title());
         window.resize(1000, 800);
         (void)window.grab();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desk/ConsultationStore.h"
-#include "protocols/ProtocolPrintCommands.h"
+#include "reports/ReportPresenter.h"
 
 class QWidget;
 
@@ -15,9 +15,9 @@ struct StatusSlipData;
 // preview (from which it is printed or saved as PDF).
 class StatusSlipPrint {
 public:
-    using Presenter = ProtocolPrintCommands::Presenter;
+    using Presenter = ReportPresenter;
 
-    explicit StatusSlipPrint(const SessionState &session, Presenter present = ProtocolPrintCommands::preview);
+    explicit StatusSlipPrint(const SessionState &session, Presenter present = ReportPresenters::preview);
 
     static StatusSlipData slipData(const WorkUnit &unit, const ProtocolFound &protocol, const QDate &today);
     void print(const WorkUnit &unit, const ProtocolFound &protocol, QWidget *screen);

@@ -1,6 +1,6 @@
 #include "ConsultationInput.h"
 
-#include "data/Ean13.h"
+#include "data/ProtocolBarcodeText.h"
 #include "data/modules/UnitStatements.h"
 #include "UCpfCnpj.h"
 
@@ -36,19 +36,18 @@ ConsultationInput incomplete() {
     return in;
 }
 
-// A label carries the EAN-13 of the number and year: twelve digits (three
-// zeros, the five of the number, the four of the year) and the check digit.
 ConsultationInput readLabel(const QString &code) {
-    const QString body = code.left(12);
-    if (Ean13::checkDigit(body) != code.at(12).digitValue())
+    using Result = ProtocolBarcodeText::Reading::Result;
+    const ProtocolBarcodeText::Reading label = ProtocolBarcodeText::read(code);
+    if (label.result == Result::WrongCheckDigit)
         return refused(QStringLiteral("Código de barras inválido: o dígito verificador não confere. "
                                       "Passe o leitor na etiqueta outra vez ou digite o número/ano do protocolo."));
-    if (!body.startsWith(QLatin1String("000")))
+    if (label.result != Result::Protocol)
         return refused(QStringLiteral("Este código de barras não é de uma etiqueta de protocolo."));
     ConsultationInput in = make(Kind::Key);
     in.fromLabel = true;
-    in.number = body.mid(3, 5);
-    in.year = body.mid(8, 4);
+    in.number = label.number;
+    in.year = label.year;
     return in;
 }
 

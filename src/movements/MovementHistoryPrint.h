@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocols/ProtocolPrintCommands.h"
+#include "reports/ReportPresenter.h"
 
 #include <QString>
 
@@ -16,9 +16,9 @@ struct SessionState;
 // run (the movement screen opens without one).
 class MovementHistoryPrint {
 public:
-    using Presenter = ProtocolPrintCommands::Presenter;
+    using Presenter = ReportPresenter;
 
-    MovementHistoryPrint(TDM &unit, SessionState &session, Presenter present = ProtocolPrintCommands::preview);
+    MovementHistoryPrint(TDM &unit, SessionState &session, Presenter present = ReportPresenters::preview);
 
     // The movements of the protocol, cancelled ones included; a movement
     // whose sector or person no longer exists is left out.

@@ -43,7 +43,6 @@ private:
 
 }  // namespace
 
-void ProtocolPrintCommands::preview(ReportLayout &layout, QWidget *screen) { layout.preview(screen); }
 
 ProtocolPrintCommands::ProtocolPrintCommands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
                                              Presenter present)

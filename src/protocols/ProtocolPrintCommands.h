@@ -1,10 +1,9 @@
 #pragma once
 
 #include "ProtocolPrinting.h"
+#include "reports/ReportPresenter.h"
 
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -20,13 +19,12 @@ struct SessionState;
 // each shown in the report engine's preview.
 class ProtocolPrintCommands {
 public:
-    // How a layout reaches the operator: the modal preview, from which they
-    // print or save a PDF. Tests hand in their own.
-    using Presenter = std::function<void(ReportLayout &layout, QWidget *screen)>;
-    static void preview(ReportLayout &layout, QWidget *screen);
+    // The modal preview, from which they print or save a PDF; tests hand in
+    // their own.
+    using Presenter = ReportPresenter;
 
     ProtocolPrintCommands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
-                          Presenter present = preview);
+                          Presenter present = ReportPresenters::preview);
 
     // "Comprovante de Entrega": refused for a cancelled or archived protocol;
     // the documents list is read again before the receipt.
@@ -43,7 +41,7 @@ public:
 
     // The four commands bound to one set of these, for the screen.
     static ProtocolPrinting commands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
-                                     Presenter present = preview);
+                                     Presenter present = ReportPresenters::preview);
 
 private:
     QString number() const;

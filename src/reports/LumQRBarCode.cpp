@@ -1,9 +1,10 @@
 #include "LumQRBarCode.h"
 
+#include "data/ProtocolBarcodeText.h"
+
 #include "ReportContext.h"
 #include "TextMetrics.h"
 
-#include "data/Ean13.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -210,7 +211,8 @@ int TLumQRBarCode::Digito128(int startValue, const QVector<int> &values) {
     return sum % 103;
 }
 
-int TLumQRBarCode::DigitoEAN13(const QString &digits) { return Ean13::checkDigit(digits); }
+// Where a scanned label is read back too, without the drawing.
+int TLumQRBarCode::DigitoEAN13(const QString &digits) { return ProtocolBarcodeText::ean13CheckDigit(digits); }
 
 QString TLumQRBarCode::PretoBranco128(const QString &texto, TBarCodeTipo tipo) {
     QVector<int> values;

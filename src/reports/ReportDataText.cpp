@@ -3,19 +3,24 @@
 #include "ReportContext.h"
 #include "ReportError.h"
 #include "TextMetrics.h"
-#include "data/records/RecordSet.h"
+#include "RecordSetReportDataset.h"
 
 namespace kalvero {
 
 ReportDataText::ReportDataText(const QString &fieldName, double left, double top, double width, double height,
                                RecordSet *dataSet)
-    : ReportControl(left, top, width, height), m_fieldName(fieldName), m_dataSet(dataSet) {}
+    : ReportControl(left, top, width, height), m_fieldName(fieldName) {
+    if (dataSet)
+        m_dataSet = std::make_unique<RecordSetReportDataset>(*dataSet, RecordSetReportDataset::Cursor::SetsCurrent);
+}
 
-QString ReportDataText::currentText(RecordSet *layoutDataSet) {
-    RecordSet *set = m_dataSet ? m_dataSet : layoutDataSet;
+ReportDataText::~ReportDataText() = default;
+
+QString ReportDataText::currentText(ReportDataset *layoutDataSet) {
+    ReportDataset *set = m_dataSet ? m_dataSet.get() : layoutDataSet;
     if (!set)
         throw ReportError(QStringLiteral("O campo %1 não tem conjunto de registros.").arg(m_fieldName));
-    if (!set->isActive())
+    if (!set->isOpen())
         throw ReportError(QStringLiteral("%1: o conjunto de registros está fechado.").arg(set->name()));
     if (m_indexedSet != set) {
         m_fieldIndex = set->fieldIndex(m_fieldName);
@@ -23,8 +28,7 @@ QString ReportDataText::currentText(RecordSet *layoutDataSet) {
             throw ReportError(QStringLiteral("%1: campo '%2' não encontrado.").arg(set->name(), m_fieldName));
         m_indexedSet = set;
     }
-    const int row = set->currentRow();
-    return row < 0 ? QString() : set->displayTextAt(row, m_fieldIndex);
+    return set->fieldText(m_fieldIndex);
 }
 
 double ReportDataText::layOut(const ReportContext &context, QPointF origin, std::vector<PageItem> &items) {

@@ -1,14 +1,8 @@
 #include "ReportLayout.h"
 
-#include "ReportOutput.h"
-#include "ReportPaginator.h"
-#include "ReportPreviewWindow.h"
+#include "RecordSetReportDataset.h"
 
 #include "data/Clock.h"
-#include "data/records/RecordSet.h"
-
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace kalvero {
 
@@ -27,17 +21,14 @@ ReportBand *ReportLayout::band(BandKind kind) const {
     return it == m_bands.end() ? nullptr : it->second.get();
 }
 
-ReportDocument ReportLayout::run() { return ReportPaginator(*this).run(); }
+void ReportLayout::setDataSet(ReportDataset *set) {
+    m_dataSet = set;
+    m_recordSetData.reset();
+}
 
-ReportDocument ReportLayout::runOnDemand() { return ReportPaginator::runOnDemand(*this); }
-
-// The preview and the printer take the pages as they show or send them: a
-// list of thousands of pages opens on its first page at once and holds
-// no more than the page in hand.
-void ReportLayout::preview(QWidget *parent) {
-    ReportPreviewWindow window(runOnDemand(), m_title, parent);
-    window.setPdfName(suggestedFileName());
-    window.exec();
+void ReportLayout::setDataSet(RecordSet *set) {
+    m_recordSetData = set ? std::make_unique<RecordSetReportDataset>(*set) : nullptr;
+    m_dataSet = m_recordSetData.get();
 }
 
 QString ReportLayout::suggestedFileName() const {
@@ -52,30 +43,20 @@ QString ReportLayout::suggestedFileName() const {
                 c = QLatin1Char('-');
         return text.trimmed();
     };
-    const QString id = QStringLiteral("IDPROTOCOLO"), year = QStringLiteral("ANO");
-    if (m_fileNaming == FileNaming::ByProtocol && m_dataSet && m_dataSet->isActive() && !m_dataSet->isEmpty() &&
-        m_dataSet->fieldIndex(id) >= 0 && m_dataSet->fieldIndex(year) >= 0) {
-        const QString number = m_dataSet->valueAt(0, m_dataSet->fieldIndex(id)).toString().trimmed();
-        const QString of = m_dataSet->valueAt(0, m_dataSet->fieldIndex(year)).toString().trimmed();
+    if (m_fileNaming == FileNaming::ByProtocol && m_dataSet && m_dataSet->isOpen()) {
+        // The first record's, wherever the dataset's cursor is.
+        const int at = m_dataSet->recordNumber();
+        const bool atEnd = m_dataSet->atEnd();
+        m_dataSet->first();
+        const QString number = m_dataSet->value(QStringLiteral("IDPROTOCOLO")).toString().trimmed();
+        const QString of = m_dataSet->value(QStringLiteral("ANO")).toString().trimmed();
+        m_dataSet->moveTo(at);
+        if (atEnd)
+            m_dataSet->next();
         if (!number.isEmpty() && !of.isEmpty())
             return safe(word + QLatin1Char(' ') + number + QLatin1Char('-') + of);
     }
     return safe(word + QLatin1Char(' ') + Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-void ReportLayout::print(QWidget *parent) {
-    const ReportDocument document = runOnDemand();
-    // Chosen after the run: the report's event may have named the printer.
-    QPrinter printer(ReportOutput::printerAt(m_printerIndex), QPrinter::HighResolution);
-    printPages(printer, document, parent);
-}
-
-void ReportLayout::print(QPrinter &printer, QWidget *parent) { printPages(printer, runOnDemand(), parent); }
-
-void ReportLayout::printPages(QPrinter &printer, const ReportDocument &document, QWidget *parent) const {
-    printer.setDocName(m_title.isEmpty() ? QStringLiteral("Kalvero") : m_title);
-    ReportOutput::preparePrinter(printer, document);
-    ReportOutput::printPages(printer, document, 0, 0, true, parent);
 }
 
 }  // namespace kalvero

@@ -10,17 +10,15 @@
 #include <map>
 #include <memory>
 
-class QPrinter;
-class QWidget;
-
 namespace kalvero {
 
 class RecordSet;
+class ReportDataset;
 class ReportRun;
 
 // A banded layout: a paper, a dataset whose records drive the detail band,
-// and up to one band of each kind. A screen creates one, runs it once
-// through preview() or print(), and destroys it.
+// and up to one band of each kind. A screen creates one, hands it to a
+// ReportPresenter (the preview or the printer) once, and destroys it.
 class ReportLayout {
 public:
     ReportLayout();
@@ -30,9 +28,15 @@ public:
     void setPaper(const ReportPaper &paper) { m_paper = paper; }
 
     // Open before the layout runs; an empty one still prints the other bands.
-    // Without a dataset the detail band prints once.
-    RecordSet *dataSet() const { return m_dataSet; }
-    void setDataSet(RecordSet *set) { m_dataSet = set; }
+    // Without a dataset the detail band prints once. The engine moves this
+    // dataset's cursor, never a record set's own: the layout's events read
+    // the record being printed here, not from the record set given, whose
+    // current record stays where the screen left it.
+    ReportDataset *dataSet() const { return m_dataSet; }
+    void setDataSet(ReportDataset *set);
+    // A record set, read through an adapter the layout keeps.
+    void setDataSet(RecordSet *set);
+    void setDataSet(std::nullptr_t) { setDataSet(static_cast<ReportDataset *>(nullptr)); }
 
     // The band of a kind, made on first request with this height.
     ReportBand *addBand(BandKind kind, double height);
@@ -46,21 +50,10 @@ public:
     void setPrinterIndex(int index) { m_printerIndex = index; }
     int printerIndex() const { return m_printerIndex; }
 
-    // Runs the layout: every event fires, every page is built.
+    // ReportPaginator's two runs, for the callers that have a layout in
+    // hand (they live with the paginator, which reads the layout).
     ReportDocument run();
-    // Runs the layout once to know where each page starts, and lays each
-    // page out again when it is asked for, so that only that page takes
-    // memory. The layout and its dataset must outlive the document.
     ReportDocument runOnDemand();
-
-    // Runs the layout and shows the pages in a modal preview window,
-    // maximized at 100 %; returns when the window is closed.
-    void preview(QWidget *parent = nullptr);
-    // Runs the layout and sends the pages to the chosen printer, with a
-    // progress window; returns when they have been sent.
-    void print(QWidget *parent = nullptr);
-    // The same on a printer the caller has chosen (a PDF file, say).
-    void print(QPrinter &printer, QWidget *parent = nullptr);
 
     // Title of the preview window and of the print job.
     void setTitle(const QString &title) { m_title = title; }
@@ -78,10 +71,9 @@ public:
     QString suggestedFileName() const;  // without the extension
 
 private:
-    void printPages(QPrinter &printer, const ReportDocument &document, QWidget *parent) const;
-
     ReportPaper m_paper = ReportPaper::a4();
-    RecordSet *m_dataSet = nullptr;
+    ReportDataset *m_dataSet = nullptr;
+    std::unique_ptr<ReportDataset> m_recordSetData;  // the adapter of a record set given
     std::map<BandKind, std::unique_ptr<ReportBand>> m_bands;
     int m_printerIndex = -1;
     QString m_title;

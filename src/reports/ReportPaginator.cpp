@@ -2,8 +2,8 @@
 
 #include "ReportContext.h"
 #include "ReportLayout.h"
+#include "ReportDataset.h"
 #include "data/Clock.h"
-#include "data/records/RecordSet.h"
 
 namespace kalvero {
 
@@ -29,6 +29,10 @@ private:
     int m_index = -1;
 };
 
+ReportDocument ReportLayout::run() { return ReportPaginator(*this).run(); }
+
+ReportDocument ReportLayout::runOnDemand() { return ReportPaginator::runOnDemand(*this); }
+
 ReportPaginator::ReportPaginator(ReportLayout &layout) : m_layout(layout), m_run(layout) {}
 
 ReportDocument ReportPaginator::runOnDemand(ReportLayout &layout) {
@@ -44,26 +48,19 @@ ReportDocument ReportPaginator::run() {
     if (m_layout.onBeforePrint)
         m_layout.onBeforePrint(m_run);
 
-    RecordSet *set = m_layout.dataSet();
-    // The caller's record is given back after the run.
-    const int callerRecord = set && set->isActive() ? set->recNo() : 0;
-    if (set)
+    if (ReportDataset *set = m_layout.dataSet())
         set->first();
 
     m_step = stepStart();
     openPage();
     proceed();
-
-    if (callerRecord > 0)
-        set->setRecNo(callerRecord);
     return std::move(m_document);
 }
 
 ReportPage ReportPaginator::layOutAgain(const PageStart &start) {
-    RecordSet *set = m_layout.dataSet();
-    const int callerRecord = set && set->isActive() ? set->recNo() : 0;
+    ReportDataset *set = m_layout.dataSet();
     if (set && start.recNo > 0) {
-        set->setRecNo(start.recNo);
+        set->moveTo(start.recNo);
         if (start.eof)
             set->next();
     }
@@ -76,8 +73,6 @@ ReportPage ReportPaginator::layOutAgain(const PageStart &start) {
     m_step = start;
     openPage();
     proceed();
-    if (callerRecord > 0)
-        set->setRecNo(callerRecord);
     ReportPage page = std::move(m_scratch);
     m_scratch = ReportPage();
     return page;
@@ -85,9 +80,9 @@ ReportPage ReportPaginator::layOutAgain(const PageStart &start) {
 
 ReportPaginator::PageStart ReportPaginator::stepStart() const {
     PageStart start;
-    if (const RecordSet *set = m_layout.dataSet(); set && set->isActive()) {
-        start.recNo = set->recNo();
-        start.eof = set->eof();
+    if (const ReportDataset *set = m_layout.dataSet(); set && set->isOpen()) {
+        start.recNo = set->recordNumber();
+        start.eof = set->atEnd();
     }
     start.summary = m_summary;
     start.pageNumber = m_run.m_pageNumber;
@@ -99,8 +94,8 @@ ReportPaginator::PageStart ReportPaginator::stepStart() const {
 void ReportPaginator::proceed() {
     ReportBand *detail = m_layout.band(BandKind::Detail);
     if (!m_summary && detail) {
-        if (RecordSet *set = m_layout.dataSet()) {
-            for (; !set->eof(); set->next()) {
+        if (ReportDataset *set = m_layout.dataSet()) {
+            for (; !set->atEnd(); set->next()) {
                 printDetail(detail);
                 if (m_stopped)
                     return;

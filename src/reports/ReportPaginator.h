@@ -28,6 +28,8 @@ class ReportLayout;
 // page out again from there when it is asked for: the same events fire in
 // the same order from the start of that page, so a layout whose events
 // depend on the current record and the run's counters gets the same page.
+// Only the layout's dataset's own cursor moves: a record set behind it keeps
+// its current record, however often a page is laid out again.
 class ReportPaginator {
 public:
     explicit ReportPaginator(ReportLayout &layout);

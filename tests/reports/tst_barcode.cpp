@@ -1,5 +1,6 @@
 #include "ExternalTools.h"
 
+#include "data/ProtocolBarcodeText.h"
 #include "reports/LumQRBarCode.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportFonts.h"
@@ -87,6 +88,34 @@ private slots:
         QCOMPARE(TLumQRBarCode::DigitosEAN13(text), digits);
         // An independent reader agrees.
         QCOMPARE(test::decodeBarcodes(rendered(btCodeEAN13, text)), QStringList{"EAN-13:" + digits});
+    }
+
+    // What a label's symbol carries, as the reader hands it back, gives the
+    // protocol again; other codes are told apart.
+    void labelTextReadsBack_data() {
+        using Result = ProtocolBarcodeText::Reading::Result;
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("protocol");
+        const QString label = TLumQRBarCode::DigitosEAN13(ProtocolBarcodeText::make("00012", "2014"));
+        QString misread = label;
+        misread[7] = QLatin1Char('9');
+        QTest::newRow("00012/2014") << label << int(Result::Protocol) << "00012/2014";
+        QTest::newRow("99999/2026") << TLumQRBarCode::DigitosEAN13(ProtocolBarcodeText::make("99999", "2026"))
+                                    << int(Result::Protocol) << "99999/2026";
+        QTest::newRow("a digit misread") << misread << int(Result::WrongCheckDigit) << "/";
+        QTest::newRow("a product's code") << TLumQRBarCode::DigitosEAN13("789123456789") << int(Result::NotAProtocol)
+                                          << "/";
+        QTest::newRow("twelve digits") << label.left(12) << int(Result::NotAProtocol) << "/";
+        QTest::newRow("not digits") << QStringLiteral("000012201A148") << int(Result::NotAProtocol) << "/";
+    }
+    void labelTextReadsBack() {
+        QFETCH(QString, scanned);
+        QFETCH(int, result);
+        QFETCH(QString, protocol);
+        const ProtocolBarcodeText::Reading reading = ProtocolBarcodeText::read(scanned);
+        QCOMPARE(int(reading.result), result);
+        QCOMPARE(reading.number + '/' + reading.year, protocol);
     }
 
     void ean13ModuleString() {

@@ -10,6 +10,7 @@
 #include "data/records/RecordSet.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPresenter.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/layouts/TRelatorio_ListaProtocolos.h"
 #include "reports/screen/ProtocolListFilters.h"
@@ -461,7 +462,7 @@ private slots:
                         progressShown = true;
             });
             watch.start();
-            layout.print(printer, from);
+            ReportPresenters::printOn(layout, printer, from);
         });
         w<QCheckBox>("CheckBox1")->click();
         w("BitBtn2")->click();

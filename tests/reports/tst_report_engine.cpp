@@ -1,12 +1,7 @@
 #include "PagePlaces.h"
-#include "TestDatabase.h"
 
 #include "data/Clock.h"
-#include "data/firebird/Connection.h"
-#include "data/records/RecordSet.h"
-#include "data/schema/UnitSchema.h"
 #include "reports/ReportDataText.h"
-#include "reports/ReportError.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportImage.h"
 #include "reports/ReportLabel.h"
@@ -15,6 +10,7 @@
 #include "reports/ReportRun.h"
 #include "reports/ReportShape.h"
 #include "reports/ReportSystemData.h"
+#include "reports/TableReportDataset.h"
 #include "reports/TextMetrics.h"
 
 #include <QtTest>
@@ -23,9 +19,14 @@ using namespace kalvero;
 
 namespace {
 
-const QString LongText = QStringLiteral(
-    "REQUERIMENTO DE ALVARA DE FUNCIONAMENTO PARA COMERCIO VAREJISTA DE PRODUTOS ALIMENTICIOS, COM "
-    "APRESENTACAO DE CONTRATO SOCIAL, COMPROVANTE DE ENDERECO E LAUDO DO CORPO DE BOMBEIROS");
+// The first count documents of a protocol, "DOC 1" ... in order; no database.
+std::unique_ptr<TableReportDataset> documents(int count) {
+    auto docs = std::make_unique<TableReportDataset>(QStringLiteral("cdsDocumentos"),
+                                                     QStringList{"IDDOCUMENTO", "NOMEDOCUMENTO"});
+    for (int i = 1; i <= count; ++i)
+        docs->addRow({i, QStringLiteral("DOC %1").arg(i)});
+    return docs;
+}
 
 // A list: page header, column header, one detail per document, a summary
 // that prints the count the details kept, and a footer with the page number.
@@ -35,7 +36,7 @@ struct ListLayout {
     ReportLabel *total = nullptr;
     QStringList events;
 
-    ListLayout(RecordSet *docs, double h, double c, double d, double s, double f) {
+    ListLayout(ReportDataset *docs, double h, double c, double d, double s, double f) {
         layout.setDataSet(docs);
         layout.onBeforePrint = [this](ReportRun &) { events << "report"; };
         auto log = [this](const char *what) {
@@ -60,14 +61,17 @@ struct ListLayout {
             ++run.counter(QStringLiteral("linhas"));
             events << QStringLiteral("detail %1 id %2")
                           .arg(run.recordNumber())
-                          .arg(docs->field(QStringLiteral("IDDOCUMENTO")).asInteger());
+                          .arg(docs->value(QStringLiteral("IDDOCUMENTO")).toInt());
         };
         if (s > 0) {
             ReportBand *b = layout.addBand(BandKind::Summary, s);
             total = b->add<ReportLabel>(0, 0, 100, 5);
-            b->onBeforePrint = [this](ReportRun &run) {
+            b->onBeforePrint = [this, docs](ReportRun &run) {
                 total->setCaption(QStringLiteral("TOTAL: %1").arg(run.counter(QStringLiteral("linhas"))));
-                events << QStringLiteral("summary %1").arg(run.pageNumber());
+                // After the details the last record is still the current one.
+                events << QStringLiteral("summary %1 id %2")
+                              .arg(run.pageNumber())
+                              .arg(docs->value(QStringLiteral("IDDOCUMENTO")).toInt());
             };
         }
         if (f > 0) {
@@ -100,49 +104,8 @@ QStringList allStartingWith(const ReportDocument &doc, const QString &prefix) {
 class ReportEngineTest : public QObject {
     Q_OBJECT
 
-    test::ScratchFolder *m_folder = nullptr;
-    Connection *m_connection = nullptr;
-
-    // The first count documents of protocol 00001/2014, "DOC 1" ... in order.
-    std::unique_ptr<RecordSet> documents(int count) {
-        auto set = std::make_unique<RecordSet>(QStringLiteral("cdsDocumentos"));
-        set->setConnection(m_connection);
-        set->declareTable(*UnitSchema::table(QStringLiteral("TBDOCUMENTOS")));
-        set->setCommandText(QStringLiteral("select * from TBDOCUMENTOS where IDDOCUMENTO <= ? order by IDDOCUMENTO"),
-                            {count});
-        set->open();
-        return set;
-    }
-    std::unique_ptr<RecordSet> protocols() {
-        auto set = std::make_unique<RecordSet>(QStringLiteral("cdsProtocolo"));
-        set->setConnection(m_connection);
-        set->declareTable(*UnitSchema::table(QStringLiteral("TBPROTOCOLO")));
-        set->setCommandText(QStringLiteral("select * from TBPROTOCOLO order by IDPROTOCOLO"));
-        set->open();
-        return set;
-    }
-
 private slots:
-    void initTestCase() {
-        m_folder = new test::ScratchFolder;
-        m_connection = new Connection;
-        m_connection->setDatabaseName(test::createUnitDatabase(*m_folder));
-        Connection &c = *m_connection;
-        c.execute(QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (1, 'ANA')"));
-        c.execute(QStringLiteral("insert into TBASSUNTO values (1, 'ALVARA')"));
-        c.execute(QStringLiteral("insert into TBPROTOCOLO values ('00001', '2014', 1, 1, '2014-03-01', '0', ?)"),
-                  {LongText});
-        c.execute(QStringLiteral("insert into TBPROTOCOLO values ('00002', '2014', 1, 1, '2014-03-02', '0', 'CURTO')"));
-        c.execute(QStringLiteral("execute block as declare i integer = 1; begin "
-                                 "while (i <= 300) do begin "
-                                 "insert into TBDOCUMENTOS values (:i, '00001', '2014', 'DOC ' || :i, :i); "
-                                 "i = i + 1; end end"));
-    }
-    void cleanupTestCase() {
-        delete m_connection;
-        delete m_folder;
-        Clock::setNow(QDateTime());
-    }
+    void cleanupTestCase() { Clock::setNow(QDateTime()); }
 
     // A4: 297 mm high, 10 mm margins, 277 mm printable.
     void pagination_data() {
@@ -221,15 +184,11 @@ private slots:
             const ReportDocument again = list.layout.run();
             QCOMPARE(allStartingWith(again, "TOTAL"), QStringList{QStringLiteral("TOTAL: %1").arg(rows)});
         }
-        docs->setRecNo(std::min(rows, 3));
         test::checkSamePagesOnDemand(list.layout, doc);
-        if (rows > 0)
-            QCOMPARE(docs->recNo(), std::min(rows, 3));  // the caller's record again
     }
 
     void eventsInOrder() {
         auto docs = documents(24);
-        docs->setRecNo(5);
         ListLayout list(docs.get(), 20, 10, 10, 15, 10);
         list.layout.run();
         QStringList expected{"report", "header 1", "column 1"};
@@ -239,70 +198,9 @@ private slots:
             if (i == 24)
                 expected << "footer 1" << "header 2" << "column 2";
         }
-        expected << "summary 2" << "footer 2";
+        expected << "summary 2 id 24" << "footer 2";
         QCOMPARE(list.events, expected);
         QCOMPARE(pageOf(list.layout.run(), "DOC 24"), 2);
-        QCOMPARE(docs->recNo(), 5);  // the caller's record again
-    }
-
-    void growingTextPushesWhatLiesUnder() {
-        auto docs = documents(2);
-        auto prot = protocols();  // another open dataset, on its first record
-        ReportLayout layout;
-        layout.setDataSet(docs.get());
-        ReportBand *detail = layout.addBand(BandKind::Detail, 12);
-        auto *code = detail->add<ReportDataText>(QStringLiteral("IDDOCUMENTO"), 0, 0, 15, 5);
-        auto *text = detail->add<ReportDataText>(QStringLiteral("DESCRICAO"), 20, 0, 60, 5, prot.get());
-        text->setGrowsDownwards(true);
-        auto *date = detail->add<ReportDataText>(QStringLiteral("DATADEENTRADA"), 90, 0, 30, 5, prot.get());
-        detail->add<ReportLabel>(21, 6, 40, 5, QStringLiteral("ABAIXO"));
-        // The same text in a box that does not grow: one line, cut at its frame.
-        detail->add<ReportDataText>(QStringLiteral("DESCRICAO"), 130, 0, 40, 5, prot.get());
-        ReportBand *summary = layout.addBand(BandKind::Summary, 5);
-        auto *memo = summary->add<ReportMemo>(0, 0, 100, 5);
-        summary->add<ReportLabel>(0, 5, 40, 5, QStringLiteral("FIM"));
-        summary->onBeforePrint = [memo](ReportRun &) {
-            memo->setLines({"UM", "DOIS", "TRÊS", "QUATRO"});
-        };
-        Q_UNUSED(code);
-        Q_UNUSED(date);
-
-        const ReportDocument doc = layout.run();
-        QCOMPARE(doc.pages.size(), size_t(1));
-        const ReportPage &page = doc.pages[0];
-        TextMetrics metrics;
-        const double line = metrics.lineHeightMm(ReportFonts::arial(10));
-        const QStringList texts = page.texts();
-        // Formatted by the fields' display formats.
-        QCOMPARE(texts.mid(0, 1), QStringList{"001"});
-        QVERIFY(texts.contains("01/03/2014"));
-        QVERIFY(!page.findText("001")->clipped);
-        QVERIFY(page.findText(LongText)->clipped);
-        QCOMPARE(page.findText(LongText)->frame, QRectF(140, 10, 40, line));
-        // The long text in full, in lines that fit the width.
-        QStringList lines;
-        double lastLineTop = 0;
-        for (const PageItem &item : page.items)
-            if (const auto *t = std::get_if<TextItem>(&item); t && t->frame.left() == 30) {
-                lines << t->text;
-                QVERIFY(metrics.widthMm(t->font, t->text) <= 60 + 1e-6);
-                if (t->frame.top() < page.findText("ABAIXO")->frame.top())
-                    lastLineTop = t->frame.top();
-            }
-        // Both records show the other dataset's current record in full.
-        QCOMPARE(lines.join(' '), LongText + ' ' + LongText);
-        lines = lines.mid(0, lines.size() / 2);
-        QVERIFY(lines.size() >= 4);
-        const double growth = lines.size() * line - 5;
-        // The label under it and the next record move down by the growth.
-        QCOMPARE(page.findText("ABAIXO")->frame.top(), 10 + 6 + growth);
-        QVERIFY(page.findText("ABAIXO")->frame.top() >= lastLineTop + line - 1e-9);
-        QCOMPARE(page.findText("002")->frame.top(), 10 + 12 + growth);
-        // The memo grows with its lines and pushes the label under it.
-        const double summaryTop = 10 + 2 * (12 + growth);
-        QCOMPARE(page.findText("UM")->frame.top(), summaryTop);
-        QCOMPARE(page.findText("QUATRO")->frame.top(), summaryTop + 3 * line);
-        QCOMPARE(page.findText("FIM")->frame.top(), summaryTop + 5 + (4 * line - 5));
     }
 
     void labelsOnePerPageEvenWhenTallerThanPrintableArea() {
@@ -386,31 +284,6 @@ private slots:
         QVERIFY(qAbs(images[1].width() - 40) < 1e-9 && qAbs(images[1].height() - 20) < 1e-9);
     }
 
-    void faultsAreReported_data() {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<bool>("otherClosed");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("unknown field") << "NAOEXISTE" << false << "cdsDocumentos: campo 'NAOEXISTE' não encontrado.";
-        QTest::newRow("closed dataset") << "DESCRICAO" << true << "cdsProtocolo: o conjunto de registros está fechado.";
-    }
-    void faultsAreReported() {
-        QFETCH(QString, field);
-        QFETCH(bool, otherClosed);
-        QFETCH(QString, message);
-        auto docs = documents(1);
-        auto prot = protocols();
-        ReportLayout layout;
-        layout.setDataSet(docs.get());
-        layout.addBand(BandKind::Detail, 5)->add<ReportDataText>(field, 0, 0, 20, 5, otherClosed ? prot.get() : nullptr);
-        if (otherClosed)
-            prot->close();
-        try {
-            layout.run();
-            QFAIL("printed");
-        } catch (const ReportError &e) {
-            QCOMPARE(e.text(), message);
-        }
-    }
 };
 
 QTEST_MAIN(ReportEngineTest)

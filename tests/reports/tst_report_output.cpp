@@ -12,6 +12,7 @@
 #include "reports/ReportLabel.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPresenter.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportSystemData.h"
@@ -230,7 +231,7 @@ private slots:
             save(m_dir.filePath(QStringLiteral("outra")));
             w->accept();
         });
-        three.layout.preview();
+        ReportPresenters::preview(three.layout);
         Clock::setNow({});
         qputenv("HOME", home);
         QCOMPARE(seen, (QStringList{m_dir.filePath("Documents"), "Relação de Protocolos 2026-12-11.pdf", "Cancelar",
@@ -281,7 +282,7 @@ private slots:
 
             trigger("actionClose");
         });
-        three.layout.preview();
+        ReportPresenters::preview(three.layout);
         // preview() returned only after all of that.
         QCOMPARE(seen, QStringList({"maximized 1", "zoom 1", "Página 1 de 3", "Página 2 de 3", "Página 3 de 3",
                                     "next enabled 0",
@@ -289,6 +290,42 @@ private slots:
                                     "Impressão gravada no arquivo ... impresso.pdf."}));
         QCOMPARE(test::pdfText(saved + ".pdf").count("RELAÇÃO DE PROTOCOLOS"), 3);
         QCOMPARE(test::pdfText(printed).count("RELAÇÃO DE PROTOCOLOS"), 3);
+    }
+
+    // Paging through the preview and saving its PDF lay pages out again from
+    // the screen's record set: its current record stays, and it never moves
+    // on the way (a grid bound to it would follow each move).
+    void previewAndPdfLeaveTheRecordSetWhereItWas() {
+        RecordSet &set = m_lines->set;
+        set.setRecNo(40);
+        int moves = 0;
+        const auto watch = connect(&set, &RecordSet::currentChanged, this, [&moves] { ++moves; });
+        ThreePages three(&set);
+        const QString saved = m_dir.filePath("cursor.pdf");
+        whenModal<ReportPreviewWindow>([&](ReportPreviewWindow *w) {
+            w->findChild<QAction *>(QStringLiteral("actionLast"))->trigger();
+            w->findChild<QAction *>(QStringLiteral("actionPrevious"))->trigger();
+            whenModal<QFileDialog>([saved](QFileDialog *d) {
+                d->selectFile(saved);
+                static_cast<QDialog *>(d)->accept();
+            });
+            w->findChild<QAction *>(QStringLiteral("actionSavePdf"))->trigger();
+            w->accept();
+        });
+        ReportPresenters::preview(three.layout);
+        disconnect(watch);
+        QCOMPARE(set.recNo(), 40);
+        QVERIFY(!set.eof());
+        QCOMPARE(moves, 0);
+        const QString text = test::pdfText(saved);
+        QVERIFY(text.contains("PROTOCOLO 1/2014") && text.contains("PROTOCOLO 150/2014"));
+        // Left at its end by a loop of the screen, it is still at its end.
+        set.last();
+        set.next();
+        ReportOutput::writePdf(three.layout.runOnDemand(), m_dir.filePath("cursor-fim.pdf"));
+        QVERIFY(set.eof());
+        QCOMPARE(set.recNo(), 150);
+        set.first();
     }
 
     // Zoom by button, key and Ctrl+wheel; the sheet fitted to the width or
@@ -345,7 +382,7 @@ private slots:
             seen << w->findChild<QLabel *>(QStringLiteral("pageLabel"))->text();
             w->accept();
         });
-        three.layout.preview();
+        ReportPresenters::preview(three.layout);
         QCOMPARE(seen, (QStringList{"125 % Página 1 de 3", "80 % Página 1 de 3", "100 % Página 1 de 3",
                                     "125 % Página 1 de 3", "100 % Página 1 de 3", "max 4, in enabled 0",
                                     "fits width 1", "whole 1", "Página 3 de 3", "Página 2 de 3", "Página 1 de 3"}));
@@ -410,7 +447,7 @@ private slots:
             w->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
             w->accept();
         });
-        three.layout.preview();
+        ReportPresenters::preview(three.layout);
         QCOMPARE(shownWidth, width);
         QCOMPARE(shownHeight, height);
     }
@@ -450,7 +487,7 @@ private slots:
         ThreePages three(&m_lines->set);
         three.layout.onBeforePrint = [](ReportRun &run) { run.layout().setPrinterIndex(0); };
         try {
-            three.layout.print();
+            ReportPresenters::print(three.layout);
             QFAIL("printed on a printer that is not there");
         } catch (const ReportError &e) {
             QCOMPARE(e.text(), QStringLiteral("Nenhuma impressora está disponível. Verifique se há uma impressora "
@@ -475,7 +512,7 @@ private slots:
         RefusingPrinter printer(system);
         QCOMPARE(printer.printerName(), QStringLiteral("FILA-RECUSANDO"));
         try {
-            three.layout.print(printer);
+            ReportPresenters::printOn(three.layout, printer);
             QFAIL("a refused print passed for printed");
         } catch (const ReportError &e) {
             QCOMPARE(e.text(), QStringLiteral("A impressão não chegou à impressora FILA-RECUSANDO. Verifique se ela "

@@ -1,6 +1,7 @@
 #include "LabelLayout.h"
 
-#include "data/records/RecordSet.h"
+#include "data/ProtocolBarcodeText.h"
+#include "reports/ReportDataset.h"
 #include "reports/LumQRBarCode.h"
 #include "reports/ReportDataText.h"
 #include "reports/ReportFonts.h"
@@ -55,9 +56,10 @@ LabelLayout::LabelLayout(RecordSet &dataSet, double captionLeft, double captionT
 
     // Each label carries its own protocol's number and year: the barcode
     // always matches the number printed beside it.
-    m_detail->onBeforePrint = [this, &dataSet](ReportRun &) {
-        m_barcode->setTexto(dataSet.field(QStringLiteral("IDPROTOCOLO")).asString() +
-                            dataSet.field(QStringLiteral("ANO")).asString());
+    m_detail->onBeforePrint = [this](ReportRun &) {
+        const ReportDataset &label = *this->dataSet();  // not the record set given
+        m_barcode->setTexto(ProtocolBarcodeText::make(label.value(QStringLiteral("IDPROTOCOLO")).toString(),
+                                                      label.value(QStringLiteral("ANO")).toString()));
     };
 }
 

@@ -1,6 +1,7 @@
 #include "LayoutParts.h"
 
 #include "reports/ReportBand.h"
+#include "reports/ReportDataset.h"
 #include "reports/ReportDataText.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
@@ -27,6 +28,10 @@ void dataText(ReportBand &band, const QString &field, double left, double top, d
     auto *text = band.add<ReportDataText>(field, left, top, width, height);
     text->setFont(ReportFonts::arial(points));
     text->setAlignment(alignment);
+}
+
+QString fieldString(const ReportDataset *set, const QString &field) {
+    return set && set->isOpen() ? set->value(field).toString() : QString();
 }
 
 void horizontalLine(ReportBand &band, double left, double top, double width) {

@@ -5,7 +5,7 @@
 
 #include "data/Clock.h"
 #include "data/records/FieldFormat.h"
-#include "data/records/RecordSet.h"
+#include "reports/ReportDataset.h"
 #include "data/session/SessionState.h"
 #include "reports/ReportDataText.h"
 #include "reports/ReportFonts.h"
@@ -39,7 +39,7 @@ QString ReceiptLayout::formattedCpf(const QString &cpf) {
 
 ReceiptLayout::ReceiptLayout(RecordSet &dataSet, const SessionState &session, bool withDocuments,
                              const QString &headingTitle)
-    : m_set(dataSet), m_session(session), m_withDocuments(withDocuments), m_headingTitle(headingTitle) {
+    : m_session(session), m_withDocuments(withDocuments), m_headingTitle(headingTitle) {
     setPaper(ReportPaper::letter());
     setDataSet(&dataSet);
     setTitle(QStringLiteral("Comprovante de Entrega"));
@@ -55,9 +55,7 @@ ReceiptLayout::ReceiptLayout(RecordSet &dataSet, const SessionState &session, bo
 }
 
 QString ReceiptLayout::text(const QString &field) const {
-    if (!m_set.isActive() || m_set.isEmpty() || m_set.fieldIndex(field) < 0)
-        return QString();
-    return m_set.field(field).asString();
+    return fieldString(dataSet(), field);
 }
 
 void ReceiptLayout::buildPageHeader(ReportBand &band) {
@@ -137,8 +135,8 @@ void ReceiptLayout::buildDocumentBands() {
     dataText(*detail, QStringLiteral("PAGINA"), 175.0, 0, 20.0, 6, Qt::AlignRight, DetailHeight);
     detail->onBeforePrint = [this](ReportRun &run) {
         ++run.counter(Documents);
-        run.counter(Pages) += m_set.field(QStringLiteral("PAGINA")).asInteger();
-        const QString code = m_set.field(QStringLiteral("IDDOCUMENTO")).asString();
+        run.counter(Pages) += dataSet()->value(QStringLiteral("PAGINA")).toLongLong();
+        const QString code = text(QStringLiteral("IDDOCUMENTO"));
         m_documentCode->setCaption(code.isEmpty() ? code : code.rightJustified(3, QLatin1Char('0')));
     };
 }

@@ -31,7 +31,6 @@ private:
     void fillPageHeader();
     QString text(const QString &field) const;
 
-    RecordSet &m_set;
     const SessionState &m_session;
     const bool m_withDocuments;
     const QString m_headingTitle;

@@ -3,7 +3,7 @@
 #include "LayoutParts.h"
 #include "ProtocolStatusText.h"
 
-#include "data/records/RecordSet.h"
+#include "reports/ReportDataset.h"
 #include "data/session/SessionState.h"
 #include "reports/ReportLabel.h"
 #include "reports/ReportRun.h"
@@ -35,7 +35,7 @@ void centred(ReportBand &band, double from, double to, const QString &text) {
 const QString TRelatorio_ListaProtocolos::Title = QStringLiteral("RELAÇÃO DE PROTOCOLOS");
 
 TRelatorio_ListaProtocolos::TRelatorio_ListaProtocolos(RecordSet &cdsRelProtocolo, const SessionState &session)
-    : m_set(cdsRelProtocolo), m_session(session) {
+    : m_session(session) {
     setPaper(ReportPaper::letter());
     setDataSet(&cdsRelProtocolo);
     setTitle(QStringLiteral("Relação de Protocolos"));
@@ -83,9 +83,10 @@ void TRelatorio_ListaProtocolos::buildDetail(ReportBand &band) {
     dataText(band, QStringLiteral("NOME"), 53.2, LineTop, 56.4, 6, Qt::AlignLeft, LineHeight6);
     dataText(band, QStringLiteral("DESCRICAO"), 111.7, LineTop, 83.3, 6, Qt::AlignLeft, LineHeight6);
     band.onBeforePrint = [this](ReportRun &run) {
+        const ReportDataset &list = *dataSet();
         if (m_statusField < 0)
-            m_statusField = m_set.fieldIndex(QStringLiteral("STATUS"));
-        m_status->setCaption(protocolStatusText(m_set.valueAt(m_set.currentRow(), m_statusField)));
+            m_statusField = list.fieldIndex(QStringLiteral("STATUS"));
+        m_status->setCaption(protocolStatusText(list.fieldValue(m_statusField)));
         ++run.counter(Listed);
     };
 }

@@ -25,7 +25,6 @@ private:
     void buildColumnHeader(ReportBand &band);
     void buildDetail(ReportBand &band);
 
-    RecordSet &m_set;
     const SessionState &m_session;
     std::unique_ptr<StandardHeading> m_heading;
     ReportLabel *m_status = nullptr;

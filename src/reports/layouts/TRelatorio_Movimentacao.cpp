@@ -3,7 +3,7 @@
 #include "LayoutParts.h"
 #include "ProtocolStatusText.h"
 
-#include "data/records/RecordSet.h"
+#include "reports/ReportDataset.h"
 #include "data/session/SessionState.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
@@ -36,7 +36,7 @@ QString TRelatorio_Movimentacao::situationText(const QString &situation) {
 }
 
 TRelatorio_Movimentacao::TRelatorio_Movimentacao(RecordSet &dataSet, const SessionState &session)
-    : m_set(dataSet), m_session(session) {
+    : m_session(session) {
     setPaper(ReportPaper::a4());
     setDataSet(&dataSet);
     setTitle(QStringLiteral("Relação de Movimentação"));
@@ -60,9 +60,7 @@ TRelatorio_Movimentacao::TRelatorio_Movimentacao(RecordSet &dataSet, const Sessi
 TRelatorio_Movimentacao::~TRelatorio_Movimentacao() = default;
 
 QString TRelatorio_Movimentacao::text(const QString &field) const {
-    if (!m_set.isActive() || m_set.isEmpty() || m_set.fieldIndex(field) < 0)
-        return QString();
-    return m_set.field(field).asString();
+    return fieldString(dataSet(), field);
 }
 
 void TRelatorio_Movimentacao::buildPageHeader(ReportBand &band) {
@@ -131,7 +129,7 @@ void TRelatorio_Movimentacao::buildDetail(ReportBand &band) {
         ++run.counter(Movements);
         const QString code = text(QStringLiteral("IDMOVIMENTACAO"));
         m_code->setCaption(code.isEmpty() ? code : code.rightJustified(3, QLatin1Char('0')));
-        m_time->setCaption(m_set.field(QStringLiteral("HORA")).value().toTime().toString(QStringLiteral("HH:mm")));
+        m_time->setCaption(dataSet()->value(QStringLiteral("HORA")).toTime().toString(QStringLiteral("HH:mm")));
         m_situation->setCaption(situationText(text(QStringLiteral("SITUACAO"))));
         m_remarks->setLines({text(QStringLiteral("OBSERVACAO"))});
     };

@@ -29,7 +29,6 @@ private:
     void fillPageHeader();
     QString text(const QString &field) const;
 
-    RecordSet &m_set;
     const SessionState &m_session;
     std::unique_ptr<StandardHeading> m_heading;
 

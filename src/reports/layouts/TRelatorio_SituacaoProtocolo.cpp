@@ -3,7 +3,7 @@
 #include "LayoutParts.h"
 #include "TRelatorio_Movimentacao.h"
 
-#include "data/records/RecordSet.h"
+#include "reports/ReportDataset.h"
 #include "data/session/SessionState.h"
 #include "reports/ReportLabel.h"
 #include "reports/ReportRun.h"
@@ -30,7 +30,7 @@ const QString Movements = QStringLiteral("movimentacoes");
 
 TRelatorio_SituacaoProtocolo::TRelatorio_SituacaoProtocolo(RecordSet &path, const StatusSlipData &protocol,
                                                            const SessionState &session)
-    : m_path(path), m_protocol(protocol), m_session(session) {
+    : m_protocol(protocol), m_session(session) {
     setPaper(ReportPaper::a4());
     setDataSet(&path);
     setTitle(QStringLiteral("Situação do Protocolo"));
@@ -111,9 +111,9 @@ void TRelatorio_SituacaoProtocolo::buildDetail(ReportBand &band) {
     m_situation = slot(band, 165.0, 0.6, 23.4, Qt::AlignHCenter);
     band.onBeforePrint = [this](ReportRun &run) {
         ++run.counter(Movements);
-        m_time->setCaption(m_path.field(QStringLiteral("HORA")).value().toTime().toString(QStringLiteral("HH:mm")));
-        m_situation->setCaption(
-            TRelatorio_Movimentacao::situationText(m_path.field(QStringLiteral("SITUACAO")).asString()));
+        const ReportDataset &path = *dataSet();
+        m_time->setCaption(path.value(QStringLiteral("HORA")).toTime().toString(QStringLiteral("HH:mm")));
+        m_situation->setCaption(TRelatorio_Movimentacao::situationText(fieldString(&path, QStringLiteral("SITUACAO"))));
     };
 }
 

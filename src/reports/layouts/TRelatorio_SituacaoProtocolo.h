@@ -43,7 +43,6 @@ private:
     void buildColumnHeader(ReportBand &band);
     void buildDetail(ReportBand &band);
 
-    RecordSet &m_path;
     StatusSlipData m_protocol;
     const SessionState &m_session;
     std::unique_ptr<StandardHeading> m_heading;

@@ -12,10 +12,6 @@ namespace kalvero {
 
 const QString ProtocolListReport::NothingFound = QStringLiteral("Não há registros para o(s) filtro(s) selcionado(s)!");
 
-void ProtocolListReport::preview(ReportLayout &layout, QWidget *screen) { layout.preview(screen); }
-
-void ProtocolListReport::print(ReportLayout &layout, QWidget *screen) { layout.print(screen); }
-
 ProtocolListReport::ProtocolListReport(TUDMRelatorio &reports, const SessionState &session, Presenter toPreview,
                                        Presenter toPrinter)
     : m_reports(reports), m_session(session), m_toPreview(std::move(toPreview)), m_toPrinter(std::move(toPrinter)) {}

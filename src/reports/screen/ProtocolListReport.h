@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "reports/ReportPresenter.h"
 
-#include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -24,14 +24,12 @@ public:
     // How a layout reaches the operator. The defaults are the modal preview
     // and the system's printer with the engine's progress window; tests hand
     // in their own.
-    using Presenter = std::function<void(ReportLayout &layout, QWidget *screen)>;
-    static void preview(ReportLayout &layout, QWidget *screen);
-    static void print(ReportLayout &layout, QWidget *screen);
+    using Presenter = ReportPresenter;
 
     enum class Output { Preview, Printer };
 
-    ProtocolListReport(TUDMRelatorio &reports, const SessionState &session, Presenter toPreview = preview,
-                       Presenter toPrinter = print);
+    ProtocolListReport(TUDMRelatorio &reports, const SessionState &session,
+                       Presenter toPreview = ReportPresenters::preview, Presenter toPrinter = ReportPresenters::print);
 
     // Gives how many protocols were listed; 0 after the warning. Database
     // failures are thrown.

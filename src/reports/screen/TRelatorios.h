@@ -27,8 +27,8 @@ class TRelatorios : public QDialog {
     Q_OBJECT
 public:
     TRelatorios(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session, QWidget *parent = nullptr,
-                ProtocolListReport::Presenter toPreview = ProtocolListReport::preview,
-                ProtocolListReport::Presenter toPrinter = ProtocolListReport::print);
+                ReportPresenter toPreview = ReportPresenters::preview,
+                ReportPresenter toPrinter = ReportPresenters::print);
     ~TRelatorios() override;
 
     // The filters as the screen stands.
