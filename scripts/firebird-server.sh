@@ -16,8 +16,9 @@ LEGACY_SERVER_KEY=kv1020pr
 
 port_open() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
 
+# write_key KEY [REMARK]: the key as the file's first line, a remark after it.
 write_key() {
-  (umask 077 && printf '%s\n' "$1" > "$KALVERO_SERVER_KEY_FILE.new")
+  (umask 077 && printf '%s\n%s' "$1" "${2:+$2$'\n'}" > "$KALVERO_SERVER_KEY_FILE.new")
   mv -f "$KALVERO_SERVER_KEY_FILE.new" "$KALVERO_SERVER_KEY_FILE"
 }
 
@@ -28,7 +29,7 @@ start() {
       # A server started by this script before it made keys of its own has
       # the password of the program's earlier versions.
       echo "No key file for it: writing the legacy key to $KALVERO_SERVER_KEY_FILE"
-      write_key "$LEGACY_SERVER_KEY"
+      write_key "$LEGACY_SERVER_KEY" "# legacy: the password of the versions before the office's own key"
     fi
     return 0
   fi

@@ -45,7 +45,7 @@ build_project() {
   local targets=()
   if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   cmake -S "$KALVERO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
-    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$flags" -DKALVERO_TEST_SERVER_KEY_FILE="$KALVERO_SERVER_KEY_FILE" >/dev/null
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 

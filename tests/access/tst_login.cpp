@@ -263,6 +263,26 @@ private slots:
         QVERIFY(!w.login.isVisible());
         QVERIFY(ProgramExit::requested());
     }
+    // A workstation of a server install without the server's key: refused
+    // at the login with the command that installs it, nothing opened.
+    void withoutTheServerKeyTheLoginSaysWhatToRun() {
+        if (qEnvironmentVariable("KALVERO_TEST_SERVER").isEmpty())
+            QSKIP("the embedded engine needs no key: tst_login_server runs this");
+        test::ShellFixture f;
+        const QByteArray keyFile = qgetenv("KALVERO_SERVER_KEY_FILE");
+        qputenv("KALVERO_SERVER_KEY_FILE", QFile::encodeName(f.folder() + QStringLiteral("none.key")));
+        const auto restoreKey = qScopeGuard([&] { qputenv("KALVERO_SERVER_KEY_FILE", keyFile); });
+        Window w;
+        w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QCOMPARE(f.messages().size(), 1);
+        QVERIFY2(f.messages().first().text.startsWith(QStringLiteral("A chave do servidor não está instalada nesta estação")),
+                 qPrintable(f.messages().first().text));
+        QVERIFY(f.messages().first().text.contains(QStringLiteral("kalvero-setup --workstation")));
+        QVERIFY(!w.login.LoginAccepted);
+        QVERIFY(!w.login.cbUnidade->isEnabled());
+        QVERIFY(!f.access->MDatabaseSenha.isConnected());
+    }
+
     // An access database from before the hashes: the plain column required,
     // no hash nor failure columns. The login adds them, and each operator's
     // password becomes its hash at their own first successful login.

@@ -63,13 +63,18 @@ private slots:
         QCOMPARE(ServerKey::isWellFormed(key), wellFormed);
     }
 
-    // The file's one line, its line end dropped; anything else is refused
-    // with the setup command named.
+    // The file's first line, its line end dropped; a first line that is not
+    // a key is refused with the setup command named.
     void theKeyFileIsRead() {
         test::ScratchFolder folder;
         const QString path = folder.file(QStringLiteral("server.key"));
         writeFile(path, "0123456789abcdef\r\n");
         QCOMPARE(ServerKey::read(path), QByteArray("0123456789abcdef"));
+        QVERIFY(!ServerKey::isLegacy(path));
+        // The legacy password a package upgrade kept: read, and known as such.
+        writeFile(path, "legacy-password\n# legacy: the password of the versions before\n");
+        QCOMPARE(ServerKey::read(path), QByteArray("legacy-password"));
+        QVERIFY(ServerKey::isLegacy(path));
 
         writeFile(path, "not a key at all\n");
         try {

@@ -48,7 +48,8 @@ dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Version}' kalvero | grep -q 
 # It keeps reaching its server: the upgrade kept the legacy password as its key.
 key="$root/etc/kalvero/server.key"
 [ "$(stat -c %a "$key")" = 640 ] || { echo "the upgrade left no key readable by the group alone"; exit 1; }
-[ "$(wc -c < "$key")" -gt 8 ] || { echo "the upgrade wrote an empty key"; exit 1; }
+[ "$(head -n 1 "$key" | wc -c)" -gt 8 ] || { echo "the upgrade wrote an empty key"; exit 1; }
+grep -q '^# legacy' "$key" || { echo "the upgrade did not mark the key as the legacy one"; exit 1; }
 
 in_root -r kalvero
 [ ! -e "$program/kalvero" ] || { echo "the removal left the program"; exit 1; }

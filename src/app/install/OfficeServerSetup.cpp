@@ -159,8 +159,11 @@ bool OfficeServerSetup::setOfficeKey() {
     } catch (const ServerKeyError &) {
         // None yet, or not one: a new key is made.
     }
-    if (!current.isEmpty() && !m_options.newKey &&
-        serverAcceptsKey(QStringLiteral("localhost"), m_options.securityDatabase, current)) {
+    if (ServerKey::isLegacy(m_options.keyFile)) {
+        m_say(QStringLiteral("%1 holds the legacy password of earlier versions: this office gets a key of its own.")
+                  .arg(m_options.keyFile));
+    } else if (!current.isEmpty() && !m_options.newKey &&
+               serverAcceptsKey(QStringLiteral("localhost"), m_options.securityDatabase, current)) {
         m_say(QStringLiteral("SYSDBA's password is already this office's own key, kept in %1; unchanged.")
                   .arg(m_options.keyFile));
         return false;

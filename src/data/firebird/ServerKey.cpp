@@ -44,13 +44,24 @@ QByteArray read(const QString &path) {
             "responsável pela instalação que inclua o usuário no grupo %3 (sudo adduser %2 %3); depois, saia da "
             "sessão e entre de novo.")
                                  .arg(path, currentUser(), Group));
-    const QByteArray key = file.read(4096).trimmed();
+    const QByteArray key = file.readLine(4096).trimmed();
     if (!isWellFormed(key))
         throw ServerKeyError(QStringLiteral("O arquivo da chave do servidor nesta estação (%1) não contém uma chave "
                                             "válida.\nPeça ao responsável pela instalação que execute de novo, como "
                                             "administrador:\n%2")
                                  .arg(path, setupCommand()));
     return key;
+}
+
+bool isLegacy(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.readLine(4096);
+    while (!file.atEnd())
+        if (file.readLine(4096).trimmed().startsWith("# legacy"))
+            return true;
+    return false;
 }
 
 QByteArray generate() { return PasswordHash::randomBytes(20).toHex(); }

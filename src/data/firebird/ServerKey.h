@@ -20,10 +20,15 @@ inline const QString Group = QStringLiteral("kalvero");
 QString defaultPath();
 QString filePath();
 
-// The key in the file, without its line end. Throws ServerKeyError with the
-// desk's words when it is missing, unreadable or not a key.
+// The key: the file's first line, without its line end (lines after it are
+// remarks). Throws ServerKeyError with the desk's words when it is missing,
+// unreadable or not a key.
 QByteArray read();
 QByteArray read(const QString &path);
+// Whether the file holds the legacy password that the package upgrade kept
+// for an office set up before the office's own key (a remark line
+// "# legacy..." after it): a server set up again replaces it.
+bool isLegacy(const QString &path);
 
 // A new key: 160 random bits as 40 hexadecimal digits.
 QByteArray generate();
