@@ -7,7 +7,7 @@
 set -euo pipefail
 tool="$1"; server="${2:-}"
 password=""
-[ -n "$server" ] && password="$(cat "$KALVERO_SERVER_KEY_FILE")"
+[ -n "$server" ] && password="$(head -n 1 "$KALVERO_SERVER_KEY_FILE")"
 dir="$(mktemp -d /tmp/kv-XXXXXX)"
 chmod 0777 "$dir"
 trap 'rm -rf "$dir"' EXIT
