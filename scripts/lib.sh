@@ -9,7 +9,7 @@ KALVERO_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird3.0-examples
-  libarchive-dev
+  libarchive-dev libsodium-dev
   fonts-liberation2 fonts-wine fonts-noto-color-emoji
   zbar-tools poppler-utils socat iproute2
   xvfb xauth
@@ -45,11 +45,11 @@ build_project() {
   local targets=()
   if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   cmake -S "$KALVERO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
-    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$flags" -DKALVERO_TEST_SERVER_KEY_FILE="$KALVERO_SERVER_KEY_FILE" >/dev/null
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
-# The SYSDBA password is a constant of the program; the scripts read it there.
-sysdba_password() {
-  sed -n 's/.*Password = "\([^"]*\)".*/\1/p' "$KALVERO_ROOT/src/data/firebird/Connection.h" | head -n 1
-}
+# The key of the scripts' own Firebird server (SYSDBA's password there): the
+# file firebird-server.sh writes when it starts the server, and that the
+# program, the tests and the benchmarks read in place of an installed key.
+export KALVERO_SERVER_KEY_FILE="${KALVERO_SERVER_KEY_FILE:-/tmp/kalvero-fbguard.key}"

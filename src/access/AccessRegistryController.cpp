@@ -88,15 +88,23 @@ void AccessRegistryController::gravar() {
     RecordSet &localiza = *m_def.duplicateQuery;
     localiza.openWith(m_def.duplicateStatement);
     bool written = false;
+    const auto backAsTyped = [this] {
+        if (m_def.writeRefused && isEditing())
+            m_def.writeRefused();
+    };
     try {
+        if (m_def.beforeWrite)
+            m_def.beforeWrite();
         written = writeChecked();
     } catch (...) {
         // The entry stays on the edit tab, as typed, for another try or Cancelar.
         localiza.close();
+        backAsTyped();
         throw;
     }
     if (!written) {
         localiza.close();  // refused and said: the entry stays for another try
+        backAsTyped();
         return;
     }
     backToBrowsing();

@@ -33,6 +33,10 @@ struct AccessRegistryDefinition {
     QWidget *firstDataBox = nullptr;
 
     std::function<bool()> requiredDataPresent;
+    // Gravar: the last change to the row before it is written, and how to
+    // put the entry back as typed when the write is refused.
+    std::function<void()> beforeWrite;
+    std::function<void()> writeRefused;
     // Incluir: the new record's presets, by field name, read before it starts.
     std::function<QVariantMap()> newRecordValues;
     std::function<void()> afterNewWritten;  // a new record has reached the database

@@ -2,6 +2,7 @@
 
 #include "AccessRegistryController.h"
 #include "Tdm2.h"
+#include "data/access/OperatorPasswords.h"
 #include "data/modules/AccessStatements.h"
 #include "registries/RegistryWidgets.h"
 #include "ui/ChoiceBinding.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <memory>
 
 namespace kalvero {
 
@@ -81,9 +84,19 @@ TFrmCadSenha::TFrmCadSenha(Tdm2 &access, QWidget *parent) : QDialog(parent) {
     d.deleteConfirm = {QStringLiteral("Confirma a Deleção deste Usuário?"), MessageService::Icon::Warning};
     d.notRegisteredFind = {QStringLiteral("Usuário não cadastrado no Sistema!"), MessageService::Icon::Question};
     d.firstDataBox = edtUsuario;
-    d.requiredDataPresent = [this] {
-        return edtUsuario->text().size() == UserCodeLength && edtSenha->text().size() == PasswordLength &&
-               edtNome->text().trimmed().size() > 2;
+    // A password is kept only as its hash, so the box of a saved operator is
+    // empty: left empty, the operator keeps the password they have.
+    d.requiredDataPresent = [this, records] {
+        const bool keepsPassword =
+            edtSenha->text().isEmpty() && !records->field(QStringLiteral("SENHA_HASH")).asString().isEmpty();
+        return edtUsuario->text().size() == UserCodeLength &&
+               (edtSenha->text().size() == PasswordLength || keepsPassword) && edtNome->text().trimmed().size() > 2;
+    };
+    auto typedPassword = std::make_shared<QString>();
+    d.beforeWrite = [records, typedPassword] { *typedPassword = OperatorPasswords::hashTyped(*records); };
+    d.writeRefused = [records, typedPassword] {
+        if (!typedPassword->isEmpty())
+            records->field(QStringLiteral("SENHA")).setValue(*typedPassword);
     };
     d.newRecordValues = [] { return QVariantMap{{QStringLiteral("ACESSO"), int(Administrador)}}; };
     registry = new AccessRegistryController(this, form, std::move(d));

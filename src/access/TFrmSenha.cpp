@@ -5,6 +5,7 @@
 
 #include "Tdm2.h"
 #include "data/ProgramPaths.h"
+#include "data/access/OperatorPasswords.h"
 #include "data/firebird/Connection.h"
 #include "data/modules/TDM.h"
 #include "data/session/ProgramIdentity.h"
@@ -248,10 +249,17 @@ void TFrmSenha::login() {
             }
         });
 
+        const auto checked = OperatorPasswords(m_access.MDatabaseSenha).check(edtUsuario->text(), edtSenha->text());
+        if (checked.waitSeconds > 0) {
+            MessageService::inform(this, QStringLiteral("Acesso ao Sistema"),
+                                   OperatorPasswords::waitMessage(checked.waitSeconds), MessageService::Icon::Warning);
+            edtUsuario->setFocus();
+            LoginAccepted = false;
+            return;
+        }
         RecordSet &operators = m_access.tbOperacao;
         operators.open();
-        const bool found =
-            operators.locate(QStringLiteral("USUARIO;SENHA"), {edtUsuario->text(), edtSenha->text()});
+        const bool found = checked.accepted && operators.locate(QStringLiteral("USUARIO"), edtUsuario->text());
         if (!found) {
             MessageService::inform(this, QStringLiteral("Acesso ao Sistema"),
                                    QStringLiteral("Operador e/ou SENHA inválidos !"), MessageService::Icon::Warning);

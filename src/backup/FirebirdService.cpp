@@ -2,6 +2,7 @@
 
 #include "data/firebird/Connection.h"
 #include "data/firebird/FirebirdClient.h"
+#include "data/firebird/ServerKey.h"
 
 #include <QByteArray>
 
@@ -75,6 +76,7 @@ Reply parseReply(const unsigned char *p, const unsigned char *end, OnData &&onDa
 }  // namespace
 
 FirebirdService::FirebirdService(const QString &serverAddress) : m_serverAddress(serverAddress) {
+    const QByteArray key = serverAddress.isEmpty() ? QByteArray() : ServerKey::read();
     m_service = fb::guarded([&] {
         fb::ThrowStatus status;
         Firebird::IXpbBuilder *spb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
@@ -88,10 +90,12 @@ FirebirdService::FirebirdService(const QString &serverAddress) : m_serverAddress
             }
         } release{spb, provider};
         spb->insertString(&status, isc_spb_user_name, ConnectionSettings::User);
-        spb->insertString(&status, isc_spb_password, ConnectionSettings::Password);
-        // As for databases: the embedded engine is named, never reached by chance.
+        if (!serverAddress.isEmpty())
+            spb->insertString(&status, isc_spb_password, key.constData());
+        // As for databases: the embedded engine is named, never reached by
+        // chance, and a server is spoken to only encrypted.
         spb->insertString(&status, isc_spb_config,
-                          serverAddress.isEmpty() ? "Providers = Engine12" : "Providers = Remote");
+                          serverAddress.isEmpty() ? "Providers = Engine12" : "Providers = Remote\nWireCrypt = Required");
         const QByteArray name = serviceName(serverAddress);
         return provider->attachServiceManager(&status, name.constData(), spb->getBufferLength(&status),
                                               spb->getBuffer(&status));

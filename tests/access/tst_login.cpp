@@ -3,7 +3,10 @@
 
 #include "access/TFrmSenha.h"
 #include "access/Tdm2.h"
+#include "data/Clock.h"
 #include "data/ProgramPaths.h"
+#include "data/access/OperatorPasswords.h"
+#include "data/access/PasswordHash.h"
 #include "data/modules/TDM.h"
 #include "data/session/SessionState.h"
 #include "ui/ProgramExit.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace kalvero;
@@ -260,6 +264,131 @@ private slots:
         w.ui.btnFechar->click();
         QVERIFY(!w.login.isVisible());
         QVERIFY(ProgramExit::requested());
+    }
+    // A workstation of a server install without the server's key: refused
+    // at the login with the command that installs it, nothing opened.
+    void withoutTheServerKeyTheLoginSaysWhatToRun() {
+        if (qEnvironmentVariable("KALVERO_TEST_SERVER").isEmpty())
+            QSKIP("the embedded engine needs no key: tst_login_server runs this");
+        test::ShellFixture f;
+        const QByteArray keyFile = qgetenv("KALVERO_SERVER_KEY_FILE");
+        qputenv("KALVERO_SERVER_KEY_FILE", QFile::encodeName(f.folder() + QStringLiteral("none.key")));
+        const auto restoreKey = qScopeGuard([&] { qputenv("KALVERO_SERVER_KEY_FILE", keyFile); });
+        Window w(f);
+        w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QCOMPARE(f.messages().size(), 1);
+        QVERIFY2(f.messages().first().text.startsWith(QStringLiteral("A chave do servidor não está instalada nesta estação")),
+                 qPrintable(f.messages().first().text));
+        QVERIFY(f.messages().first().text.contains(QStringLiteral("kalvero-setup --workstation")));
+        QVERIFY(!w.login.LoginAccepted);
+        QVERIFY(!w.ui.cbUnidade->isEnabled());
+        QVERIFY(!f.access->MDatabaseSenha.isConnected());
+    }
+
+    // An access database from before the hashes: the plain column required,
+    // no hash nor failure columns. The login adds them, and each operator's
+    // password becomes its hash at their own first successful login.
+    void aPlainPasswordBecomesItsHashAtTheLogin() {
+        test::ShellFixture f;
+        const QString access = f.accessDatabaseName();
+        f.execute(access, QStringLiteral("update OPERACAO set SENHA = '12345', SENHA_HASH = null"));
+        f.execute(access, QStringLiteral("alter table OPERACAO drop SENHA_HASH, drop FALHAS, drop ULTIMA_FALHA"));
+        f.execute(access, QStringLiteral("alter table OPERACAO alter SENHA set not null"));
+        f.addOperator(QStringLiteral("OPER"), QStringLiteral("ab#de"), 2, QStringLiteral("OPERADOR"));
+        const auto plain = [&](const QString &user) {
+            return f.scalar(access, QStringLiteral("select SENHA from OPERACAO where USUARIO = ?"), {user});
+        };
+        const auto hash = [&](const QString &user) {
+            return f.scalar(access, QStringLiteral("select SENHA_HASH from OPERACAO where USUARIO = ?"), {user}).toString();
+        };
+
+        Window w(f);
+        w.logIn(QStringLiteral("OPER"), QStringLiteral("ab#de"));
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(w.login.LoginAccepted);
+        QCOMPARE(f.session.OperatorName, QStringLiteral("OPERADOR"));
+        QVERIFY(plain(QStringLiteral("OPER")).isNull());
+        QVERIFY(hash(QStringLiteral("OPER")).startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(PasswordHash::matches(hash(QStringLiteral("OPER")), QStringLiteral("ab#de")));
+        // Another operator's plain password waits for their own login.
+        QCOMPARE(plain(QStringLiteral("ADM1")), QVariant(QStringLiteral("12345")));
+
+        // From the hash: the right password in, a wrong one out.
+        Window again(f);
+        again.logIn(QStringLiteral("OPER"), QStringLiteral("ab#dE"));
+        QCOMPARE(f.messageTexts(), QStringList{QStringLiteral("Operador e/ou SENHA inválidos !")});
+        again.logIn(QStringLiteral("OPER"), QStringLiteral("ab#de"));
+        QVERIFY(again.login.LoginAccepted);
+        QCOMPARE(f.messages().size(), 1);
+    }
+
+    // Five failures in a row for one user: the attempts after them wait,
+    // longer after each further failure, and the message says how long. The
+    // password is not looked at while the wait runs; the right one ends it.
+    void failedLoginsInARowMakeTheNextAttemptsWait() {
+        test::ShellFixture f;
+        f.addOperator(QStringLiteral("OPER"), QStringLiteral("ab#de"), 2, QStringLiteral("OPERADOR"));
+        const QDateTime start(QDate(2026, 3, 2), QTime(9, 0));
+        Clock::setNow(start);
+        const auto restoreClock = qScopeGuard([] { Clock::setNow(QDateTime()); });
+        const QString invalid = QStringLiteral("Operador e/ou SENHA inválidos !");
+        Window w(f);
+        const auto said = [&](const QString &user, const QString &password) {
+            w.logIn(user, password);
+            return f.messages().isEmpty() ? QString() : f.messages().last().text;
+        };
+
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("errad")), invalid);
+        // Four failures: the right password still gets in and clears them.
+        QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("12345")), invalid);
+        QVERIFY(w.login.LoginAccepted);
+
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("errad")), invalid);
+        const int shown = f.messages().size();
+        QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("12345")), OperatorPasswords::waitMessage(30));
+        QVERIFY(f.messages().last().text.contains(QStringLiteral("Aguarde 30 segundos")));
+        QCOMPARE(f.messages().last().icon, Icon::Warning);
+        QVERIFY(!w.login.LoginAccepted);
+        // Another user is not held up by it.
+        QCOMPARE(said(QStringLiteral("OPER"), QStringLiteral("ab#de")), OperatorPasswords::waitMessage(30));
+        QVERIFY(w.login.LoginAccepted);
+        QCOMPARE(f.messages().size(), shown + 1);
+
+        Clock::setNow(start.addSecs(20));
+        QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("12345")), OperatorPasswords::waitMessage(10));
+        // After the wait a sixth failure doubles it.
+        Clock::setNow(start.addSecs(31));
+        QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("errad")), invalid);
+        QCOMPARE(said(QStringLiteral("ADM1"), QStringLiteral("12345")), OperatorPasswords::waitMessage(60));
+        QVERIFY(f.messages().last().text.contains(QStringLiteral("Aguarde 1 minuto e")));
+        Clock::setNow(start.addSecs(31 + 60));
+        const int before = f.messages().size();
+        w.logIn(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QCOMPARE(f.messages().size(), before);
+        QVERIFY(w.login.LoginAccepted);
+        QCOMPARE(f.scalar(f.accessDatabaseName(), QStringLiteral("select FALHAS from OPERACAO where USUARIO = 'ADM1'")),
+                 QVariant(0));
+    }
+
+    void theWaitGrowsToABound_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("four") << 4 << 0;
+        QTest::newRow("five") << 5 << 30;
+        QTest::newRow("six") << 6 << 60;
+        QTest::newRow("nine") << 9 << 480;
+        QTest::newRow("ten") << 10 << 900;
+        QTest::newRow("a hundred") << 100 << 900;
+    }
+    void theWaitGrowsToABound() {
+        QFETCH(int, failures);
+        QFETCH(int, seconds);
+        QCOMPARE(OperatorPasswords::waitAfter(failures), seconds);
+        QVERIFY(OperatorPasswords::waitMessage(90).contains(QStringLiteral("Aguarde 1 minuto e 30 segundos")));
+        QVERIFY(OperatorPasswords::waitMessage(900).contains(QStringLiteral("Aguarde 15 minutos e")));
+        QVERIFY(OperatorPasswords::waitMessage(1).contains(QStringLiteral("Aguarde 1 segundo e")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AccessFixture.h"
+#include "data/access/PasswordHash.h"
 #include "data/records/RecordSet.h"
 
 #include "access/TFrmCadSenha.h"
@@ -49,6 +50,9 @@ class OperatorRegistryTest : public QObject {
     }
     QString current(const char *field) { return f->access->tbOperacao.field(QLatin1String(field)).asString(); }
     QStringList stored() { return f->operators(); }
+    QString storedHash(const char *user) {
+        return f->scalar(QStringLiteral("select SENHA_HASH from OPERACAO where USUARIO = ?"), {QLatin1String(user)}).toString();
+    }
 
 private slots:
     void init() {
@@ -93,10 +97,40 @@ private slots:
         QCOMPARE(f->messages().first().caption, QStringLiteral("Kalvero"));
         QCOMPARE(f->messages().first().icon, Icon::Question);
         QVERIFY(browsingWithFocusOnIncluir());
-        // The user code and password as typed, the name in upper case.
-        QCOMPARE(f->scalar(QStringLiteral("select SENHA || '/' || ACESSO || '/' || NOME from OPERACAO where USUARIO = 'op01'")),
-                 QVariant(QStringLiteral("aB3$e/3/JOSE MARIA")));
+        // The user code as typed, the name in upper case, the password as its hash alone.
+        QCOMPARE(f->scalar(QStringLiteral("select ACESSO || '/' || NOME from OPERACAO where USUARIO = 'op01'")),
+                 QVariant(QStringLiteral("3/JOSE MARIA")));
+        QVERIFY(f->scalar(QStringLiteral("select SENHA from OPERACAO where USUARIO = 'op01'")).isNull());
+        QVERIFY(PasswordHash::matches(storedHash("op01"), QStringLiteral("aB3$e")));
+        QVERIFY(!PasswordHash::matches(storedHash("op01"), QStringLiteral("ab3$e")));
         QVERIFY(!f->access->qrLocaliza.isActive());
+    }
+
+    // A saved password is not shown again: the box of a hashed operator is
+    // empty, and left empty the operator keeps it; typed, it is replaced.
+    void aHashedPasswordIsKeptOrReplaced() {
+        f->execute(f->accessDatabaseName(), QStringLiteral("update OPERACAO set SENHA = null, SENHA_HASH = ? where USUARIO = '1234'"),
+                   {PasswordHash::make(QStringLiteral("senha"))});
+        openActive();
+        QVERIFY(f->access->tbOperacao.locate(QStringLiteral("USUARIO"), QStringLiteral("1234")));
+        widget<QPushButton>("btnAlterar")->click();
+        QCOMPARE(widget<QLineEdit>("edtSenha")->text(), QString());
+        typeInto(widget<QLineEdit>("edtNome"), QStringLiteral("MARIA JOSE"));
+        f->answer({Answer::Yes});
+        widget<QPushButton>("btnGravar")->click();
+        QVERIFY(browsingWithFocusOnIncluir());
+        QVERIFY(PasswordHash::matches(storedHash("1234"), QStringLiteral("senha")));
+
+        QVERIFY(f->access->tbOperacao.locate(QStringLiteral("USUARIO"), QStringLiteral("1234")));
+        widget<QPushButton>("btnAlterar")->click();
+        typeInto(widget<QLineEdit>("edtSenha"), QStringLiteral("nova1"));
+        f->answer({Answer::Yes});
+        widget<QPushButton>("btnGravar")->click();
+        QVERIFY(browsingWithFocusOnIncluir());
+        QVERIFY(PasswordHash::matches(storedHash("1234"), QStringLiteral("nova1")));
+        QVERIFY(f->scalar(QStringLiteral("select SENHA from OPERACAO where USUARIO = '1234'")).isNull());
+        QCOMPARE(f->scalar(QStringLiteral("select NOME from OPERACAO where USUARIO = '1234'")),
+                 QVariant(QStringLiteral("MARIA JOSE")));
     }
 
     void incompleteDataIsRefused_data() {

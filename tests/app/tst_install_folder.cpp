@@ -4,6 +4,7 @@
 #include "app/install/DemoDataSeeder.h"
 #include "app/install/InstallFolderBuilder.h"
 #include "data/ProgramPaths.h"
+#include "data/access/PasswordHash.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/modules/SchemaUpgrade.h"
 #include "data/modules/TDM.h"
@@ -58,8 +59,11 @@ private slots:
         access.MDatabaseSenha.setDatabaseName(Tdm2::databaseNameFor(o.serverAddress, folder));
         access.tbOperacao.open();
         QCOMPARE(access.tbOperacao.recordCount(), 1);
-        QVERIFY(access.tbOperacao.locate(QStringLiteral("USUARIO;SENHA"), {QStringLiteral("ADM1"), QStringLiteral("s3nh4")}));
-        QVERIFY(!access.tbOperacao.locate(QStringLiteral("USUARIO;SENHA"), {QStringLiteral("adm1"), QStringLiteral("s3nh4")}));
+        // The first operator's password is kept as its hash alone.
+        QVERIFY(access.tbOperacao.locate(QStringLiteral("USUARIO"), QStringLiteral("ADM1")));
+        QVERIFY(access.tbOperacao.field(QStringLiteral("SENHA")).isNull());
+        QVERIFY(PasswordHash::matches(access.tbOperacao.field(QStringLiteral("SENHA_HASH")).asString(), QStringLiteral("s3nh4")));
+        QVERIFY(!access.tbOperacao.field(QStringLiteral("SENHA_HASH")).def().visible);
         QCOMPARE(access.tbOperacao.field(QStringLiteral("ACESSO")).asInteger(), 1);
         QCOMPARE(access.tbOperacao.field(QStringLiteral("NOME")).asString(), QStringLiteral("ADMINISTRADOR DO SISTEMA"));
         QVERIFY(!access.tbOperacao.field(QStringLiteral("SENHA")).def().visible);

@@ -1,16 +1,23 @@
 // The pieces of the office set-up that need neither root nor systemd: the
-// edit of firebird.conf's listener and the workstation's server address, each
-// changing nothing when run a second time.
+// edits of firebird.conf (listener, wire encryption), the key file, the key
+// checked against the test server, and the workstation's server address,
+// each changing nothing when run a second time.
 #include "app/install/FirebirdConf.h"
 #include "app/install/InstallFolderBuilder.h"
 #include "app/install/OfficeServerSetup.h"
+#include "app/install/ServerKeyFile.h"
 #include "app/install/WorkstationAddress.h"
+#include "app/install/WorkstationKey.h"
+#include "data/firebird/ServerKey.h"
 #include "data/ProgramPaths.h"
 #include "data/session/ServerAddress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <grp.h>
+#include <unistd.h>
 
 using namespace kalvero;
 
@@ -103,16 +110,79 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(InstallError, refused.releaseDeadWorkstationsSoon());
     }
 
-    // The SYSDBA password probe against the test server, whose password the
-    // scripts set to the program's: taken, although the server refuses the
-    // security database over the network. Unanswered: an error, not a "no".
-    void passwordProbe() {
+    void wireCrypt_data() {
+        QTest::addColumn<QString>("conf");
+        QTest::addColumn<bool>("required");
+        QTest::newRow("Debian's default: commented out") << "#WireCrypt = Enabled (for client) / Required (for server)\n" << true;
+        QTest::newRow("absent") << "RemoteServicePort = 3050\n" << true;
+        QTest::newRow("required, case") << "wirecrypt = REQUIRED # office\n" << true;
+        QTest::newRow("enabled") << "WireCrypt = Enabled\n" << false;
+        QTest::newRow("disabled, the plugin line beside") << "WireCryptPlugin = Arc4\nWireCrypt = Disabled\n" << false;
+        QTest::newRow("the last line wins") << "WireCrypt = Required\nWireCrypt = Disabled\n" << false;
+    }
+    void wireCrypt() {
+        QFETCH(QString, conf);
+        QFETCH(bool, required);
+        QCOMPARE(FirebirdConf::wireCryptRequired(conf), required);
+        const QString edited = FirebirdConf::requireWireCrypt(conf);
+        QVERIFY(FirebirdConf::wireCryptRequired(edited));
+        if (required)
+            QCOMPARE(edited, conf);
+        QCOMPARE(FirebirdConf::requireWireCrypt(edited), edited);
+        QVERIFY(edited.contains(QStringLiteral("WireCryptPlugin = Arc4")) || !conf.contains(QStringLiteral("WireCryptPlugin")));
+    }
+
+    // The key file: the key alone, for its owner and group only, replaced whole.
+    void theKeyFileIsForRootAndTheGroupOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("etc/kalvero/server.key"));
+        const struct group *own = getgrgid(getegid());
+        QVERIFY(own);
+        const QString said = ServerKeyFile::write(path, "0123456789abcdef", QString::fromLocal8Bit(own->gr_name));
+        QVERIFY(said.startsWith(QStringLiteral("Wrote the server's key to ") + path));
+        QCOMPARE(ServerKey::read(path), QByteArray("0123456789abcdef"));
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadGroup);
+        QCOMPARE(QFileInfo(path).groupId(), own->gr_gid);
+        ServerKeyFile::write(path, "fedcba9876543210", QString::fromLocal8Bit(own->gr_name));
+        QCOMPARE(ServerKey::read(path), QByteArray("fedcba9876543210"));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("server.key")});
+    }
+
+    // The key probe against the test server: its own key taken (although the
+    // server refuses the security database over the network), the old
+    // constant or any other refused. Unanswered: an error, not a "no".
+    void keyProbe() {
         const QString server = qEnvironmentVariable("KALVERO_TEST_SERVER");
         if (server.isEmpty())
             QSKIP("the probe needs the test server: tst_office_setup_server runs it");
-        QVERIFY(OfficeServerSetup::serverAcceptsPassword(server, QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb")));
-        QVERIFY_THROWS_EXCEPTION(InstallError, OfficeServerSetup::serverAcceptsPassword(
-                                                   QStringLiteral("127.0.0.1/3999"), QStringLiteral("/nowhere.fdb")));
+        const QString security = OfficeServerOptions().securityDatabase;
+        QVERIFY(OfficeServerSetup::serverAcceptsKey(server, security, ServerKey::read()));
+        QVERIFY(!OfficeServerSetup::serverAcceptsKey(server, security, ServerKey::generate()));
+        QVERIFY_THROWS_EXCEPTION(InstallError, OfficeServerSetup::serverAcceptsKey(
+                                                   QStringLiteral("127.0.0.1/3999"), QStringLiteral("/nowhere.fdb"),
+                                                   ServerKey::generate()));
+    }
+
+    // A workstation keeps a key only once the server took it.
+    void aWorkstationKeepsOnlyAKeyTheServerTakes() {
+        const QString server = qEnvironmentVariable("KALVERO_TEST_SERVER");
+        if (server.isEmpty())
+            QSKIP("the check needs the test server: tst_office_setup_server runs it");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("server.key"));
+        const QString group = QString::fromLocal8Bit(getgrgid(getegid())->gr_name);
+        const QString security = OfficeServerOptions().securityDatabase;
+
+        QVERIFY_THROWS_EXCEPTION(InstallError, WorkstationKey::install(server, ServerKey::generate(), path, group, security));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY_THROWS_EXCEPTION(InstallError, WorkstationKey::install(server, "not a key", path, group, security));
+        QVERIFY(!QFile::exists(path));
+
+        const QByteArray key = ServerKey::read();
+        QVERIFY(WorkstationKey::install(server, key, path, group, security).startsWith(QStringLiteral("Wrote")));
+        QCOMPARE(ServerKey::read(path), key);
+        QVERIFY(WorkstationKey::install(server, key, path, group, security).contains(QStringLiteral("nothing changed")));
     }
 };
 

@@ -2,7 +2,8 @@
 # The package installed by dpkg into a throw-away root (dpkg --root, its own
 # database of packages), an install with data made there, then an upgrade to a
 # later version and a removal: the office's databases and
-# Config/ipServidor.ini stay as they were. dpkg needs root for this; without
+# Config/ipServidor.ini stay as they were, and a workstation set up before the
+# office's own key is given the legacy key on the upgrade. dpkg needs root for this; without
 # it the test is skipped (exit 77) and says why.
 #   package_upgrade_in_root.sh <build folder>
 set -euo pipefail
@@ -35,7 +36,8 @@ in_root -i "$deb"
 
 program="$root/opt/kalvero"
 "$program/kalvero-setup" --folder "$program" --operator ADM1 --password 12345 --name Administrador > /dev/null
-"$program/kalvero-setup" --folder "$program" --workstation 192.0.2.10 > /dev/null
+# A workstation set up before the office's own key: the address alone.
+printf '192.0.2.10\r\n' > "$program/Config/ipServidor.ini"
 data=(DBACESSO.FDB UN01/DBPROTOCOLO.FDB Config/ipServidor.ini Config/prefeitura.bmp)
 (cd "$program" && md5sum "${data[@]}") > "$work/data.md5"
 
@@ -43,6 +45,11 @@ in_root -i "$work/later.deb"
 dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Version}' kalvero | grep -q '+1$'
 (cd "$program" && md5sum -c --quiet "$work/data.md5") || { echo "the upgrade changed the office's data"; exit 1; }
 [ -d "$program/Backup/UN01" ] || { echo "the upgrade removed the backup folder"; exit 1; }
+# It keeps reaching its server: the upgrade kept the legacy password as its key.
+key="$root/etc/kalvero/server.key"
+[ "$(stat -c %a "$key")" = 640 ] || { echo "the upgrade left no key readable by the group alone"; exit 1; }
+[ "$(head -n 1 "$key" | wc -c)" -gt 8 ] || { echo "the upgrade wrote an empty key"; exit 1; }
+grep -q '^# legacy' "$key" || { echo "the upgrade did not mark the key as the legacy one"; exit 1; }
 
 in_root -r kalvero
 [ ! -e "$program/kalvero" ] || { echo "the removal left the program"; exit 1; }

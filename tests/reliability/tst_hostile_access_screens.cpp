@@ -3,6 +3,7 @@
 #include "access/TFrmCadSenha.h"
 #include "access/TFrmCadUnidadeTrabalho.h"
 #include "data/ProgramPaths.h"
+#include "data/access/PasswordHash.h"
 
 #include <QDirIterator>
 #include <QPushButton>
@@ -62,7 +63,7 @@ private slots:
         QTest::newRow("operator/edtUsuario") << false << true << "edtUsuario" << 4
                                              << "select USUARIO from OPERACAO where NOME = 'NOVO OPERADOR'" << operators;
         QTest::newRow("operator/edtSenha") << false << false << "edtSenha" << 5
-                                           << "select SENHA from OPERACAO where USUARIO = '1234'" << operators;
+                                           << "select SENHA_HASH from OPERACAO where USUARIO = '1234'" << operators;
         QTest::newRow("operator/edtNome") << false << false << "edtNome" << 80
                                           << "select NOME from OPERACAO where USUARIO = '1234'" << operators;
         QTest::newRow("unit/edtPrefeitura") << true << false << "edtPrefeitura" << 60
@@ -105,6 +106,9 @@ private slots:
             f->answer({Answer::Yes});
             button("btnGravar")->click();
             a.after = f->scalar(readBack);
+            // A password is stored as its hash: the one of what the box held counts as it.
+            if (box == QLatin1String("edtSenha") && PasswordHash::matches(a.after.toString(), a.held))
+                a.after = a.held;
             a.messages = f->messages();
             QString outcome;
             QString fault = judge(a, width, {refusal}, &outcome);

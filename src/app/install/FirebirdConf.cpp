@@ -19,6 +19,12 @@ QString valueOf(const QString &line) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+const QRegularExpression &wireCryptLine() {
+    static const QRegularExpression re(QStringLiteral("^\\s*WireCrypt\\s*=\\s*([^#\\s]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 }  // namespace
 
 QString boundAddress(const QString &text) {
@@ -38,6 +44,30 @@ QString listenOnEveryInterface(const QString &text) {
         if (!valueOf(line).isEmpty())
             line = QStringLiteral("#") + line + QStringLiteral("  # kalvero-setup: listen on every interface");
     return lines.join(QLatin1Char('\n'));
+}
+
+bool wireCryptRequired(const QString &text) {
+    QString value = QStringLiteral("Required");  // the server's default
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = wireCryptLine().match(line);
+        if (m.hasMatch() && !m.captured(1).isEmpty())
+            value = m.captured(1);
+    }
+    return value.compare(QStringLiteral("Required"), Qt::CaseInsensitive) == 0;
+}
+
+QString requireWireCrypt(const QString &text) {
+    if (wireCryptRequired(text))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (wireCryptLine().match(line).hasMatch())
+            line = QStringLiteral("#") + line + QStringLiteral("  # kalvero-setup: the wire is encrypted");
+    const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
+    if (endsWithLine)
+        lines.removeLast();
+    lines << QStringLiteral("WireCrypt = Required  # kalvero-setup: the wire is encrypted");
+    return lines.join(QLatin1Char('\n')) + (endsWithLine ? QStringLiteral("\n") : QString());
 }
 
 }  // namespace kalvero::FirebirdConf

@@ -4,6 +4,7 @@
 #include "EmblemPainter.h"
 #include "data/DatabaseFileCopy.h"
 #include "data/ProgramPaths.h"
+#include "data/access/OperatorPasswords.h"
 #include "data/firebird/Connection.h"
 #include "data/schema/AccessSchema.h"
 #include "data/schema/UnitSchema.h"
@@ -132,8 +133,8 @@ void InstallFolderBuilder::createAccessDatabase() {
     connection.setDatabaseName(databaseName(path));
     connection.create();
     AccessSchema::createTables(connection);
-    connection.execute(QStringLiteral("insert into OPERACAO (USUARIO, SENHA, ACESSO, NOME) values (?, ?, 1, ?)"),
-                       {m_options.operatorCode, m_options.password, m_options.operatorName.toUpper()});
+    OperatorPasswords(connection).addOperator(m_options.operatorCode, m_options.password, 1,
+                                              m_options.operatorName.toUpper());
     connection.execute(QStringLiteral("insert into ACESSO (CODIGO, PREFEITURA, CAMINHO, MUNICIPIO) values (?, ?, ?, ?)"),
                        {FirstUnitCode, m_options.unitName.toUpper(), ProgramPaths::unitFolder(m_folder, FirstUnitCode),
                         m_options.municipality.toUpper()});

@@ -2,6 +2,7 @@
 
 #include "FirebirdConf.h"
 #include "InstallFolderBuilder.h"
+#include "ServerKeyFile.h"
 #include "data/ProgramPaths.h"
 #include "data/firebird/Connection.h"
 
@@ -18,6 +19,8 @@ namespace kalvero {
 namespace {
 
 constexpr quint16 FirebirdPort = 3050;
+constexpr long WireCryptIncompatible = 335545064;  // incompatible wire encryption levels
+constexpr long WireCryptMissing = 335545065;       // the encryption the client requires is not offered
 
 bool serverAnswers() {
     QTcpSocket socket;
@@ -96,9 +99,36 @@ bool OfficeServerSetup::bindToEveryInterface() {
     return true;
 }
 
-bool OfficeServerSetup::serverAcceptsPassword(const QString &host, const QString &securityDatabase) {
+bool OfficeServerSetup::requireWireCrypt() {
+    QFile file(m_options.firebirdConf);
+    if (!file.open(QIODevice::ReadOnly))
+        throw InstallError(QStringLiteral("Could not read %1: %2").arg(m_options.firebirdConf, file.errorString()));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (FirebirdConf::wireCryptRequired(text)) {
+        m_say(QStringLiteral("%1 lets the server talk to workstations only encrypted (WireCrypt = Required); unchanged.")
+                  .arg(m_options.firebirdConf));
+        return false;
+    }
+    const QString question = QStringLiteral("%1 lets workstations talk to the server unencrypted (WireCrypt), so the "
+                                            "key and the citizens' data could be read on the network. Set "
+                                            "WireCrypt = Required?")
+                                 .arg(m_options.firebirdConf);
+    if (!m_options.yes && !m_ask(question))
+        throw InstallError(QStringLiteral("The office server needs WireCrypt = Required in %1; nothing more was done.")
+                               .arg(m_options.firebirdConf));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(FirebirdConf::requireWireCrypt(text).toUtf8()) < 0)
+        throw InstallError(QStringLiteral("Could not write %1: %2").arg(m_options.firebirdConf, file.errorString()));
+    m_say(QStringLiteral("Set WireCrypt = Required in %1: the server talks to workstations only encrypted.")
+              .arg(m_options.firebirdConf));
+    return true;
+}
+
+bool OfficeServerSetup::serverAcceptsKey(const QString &host, const QString &securityDatabase, const QByteArray &key) {
     try {
         Connection probe;
+        probe.setServerKey(key);
         probe.setDatabaseName(DatabaseTarget::databaseName(host, securityDatabase));
         probe.open();
         probe.close();
@@ -106,6 +136,8 @@ bool OfficeServerSetup::serverAcceptsPassword(const QString &host, const QString
     } catch (const DatabaseError &e) {
         if (e.hasCode(FbCode::LoginRejected))
             return false;
+        if (e.hasCode(WireCryptIncompatible) || e.hasCode(WireCryptMissing))
+            throw InstallError(QStringLiteral("The server on %1 does not encrypt the connection: %2").arg(host, e.text()));
         if (e.isConnectionLost())
             throw InstallError(QStringLiteral("The server on %1 does not answer: %2").arg(host, e.text()));
         // Refused after the login: "no permission for remote access".
@@ -113,33 +145,55 @@ bool OfficeServerSetup::serverAcceptsPassword(const QString &host, const QString
     }
 }
 
-bool OfficeServerSetup::setPassword() {
-    if (serverAcceptsPassword(QStringLiteral("localhost"), m_options.securityDatabase)) {
-        m_say(QStringLiteral("SYSDBA's password is already the program's; unchanged."));
+void OfficeServerSetup::waitUntilAnswering(const QString &after) {
+    for (int i = 0; i < 50 && !serverAnswers(); ++i)
+        QThread::msleep(200);
+    if (!serverAnswers())
+        throw InstallError(QStringLiteral("The server does not answer on port %1 after %2.").arg(FirebirdPort).arg(after));
+}
+
+bool OfficeServerSetup::setOfficeKey() {
+    QByteArray current;
+    try {
+        current = ServerKey::read(m_options.keyFile);
+    } catch (const ServerKeyError &) {
+        // None yet, or not one: a new key is made.
+    }
+    if (ServerKey::isLegacy(m_options.keyFile)) {
+        m_say(QStringLiteral("%1 holds the legacy password of earlier versions: this office gets a key of its own.")
+                  .arg(m_options.keyFile));
+    } else if (!current.isEmpty() && !m_options.newKey &&
+               serverAcceptsKey(QStringLiteral("localhost"), m_options.securityDatabase, current)) {
+        m_say(QStringLiteral("SYSDBA's password is already this office's own key, kept in %1; unchanged.")
+                  .arg(m_options.keyFile));
         return false;
     }
+    const QByteArray key = ServerKey::generate();
+    // The key is kept before the server takes it, so that it is never lost.
+    m_say(ServerKeyFile::write(m_options.keyFile, key, m_options.keyGroup));
     // The security database is changed with the server stopped.
     systemctl(QStringLiteral("stop"));
-    const QByteArray sql = QByteArray("create or alter user sysdba password '") + ConnectionSettings::Password +
-                           "'; commit;\n";
+    const QByteArray sql = "create or alter user sysdba password '" + key + "'; commit;\n";
     QString output;
     const int code = command(QStringLiteral("isql-fb"),
                              {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("sysdba"), m_options.securityDatabase},
                              sql, &output);
     systemctl(QStringLiteral("start"));
     if (code != 0 || !output.isEmpty())
-        throw InstallError(QStringLiteral("Could not set SYSDBA's password in %1: %2").arg(m_options.securityDatabase, output));
-    m_say(QStringLiteral("Set SYSDBA's password to the program's in %1 (the server was stopped and started again).")
+        throw InstallError(QStringLiteral("Could not set SYSDBA's password in %1: %2\nThe server does not take the key "
+                                          "in %3 yet: run kalvero-setup --office-server again.")
+                               .arg(m_options.securityDatabase, output, m_options.keyFile));
+    waitUntilAnswering(QStringLiteral("its password was set"));
+    m_newKey = key;
+    m_say(QStringLiteral("Made this office's own key and set it as SYSDBA's password in %1 (the server was stopped and "
+                         "started again). Any earlier password, also the one of earlier versions, is refused from now on.")
               .arg(m_options.securityDatabase));
     return true;
 }
 
 void OfficeServerSetup::restart() {
     systemctl(QStringLiteral("restart"));
-    for (int i = 0; i < 50 && !serverAnswers(); ++i)
-        QThread::msleep(200);
-    if (!serverAnswers())
-        throw InstallError(QStringLiteral("The server does not answer on port %1 after its restart.").arg(FirebirdPort));
+    waitUntilAnswering(QStringLiteral("its restart"));
     m_say(QStringLiteral("Restarted the %1 service to read firebird.conf.").arg(m_options.service));
 }
 
@@ -197,9 +251,18 @@ void OfficeServerSetup::tellWorkstations() {
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
             addresses << a.toString();
     const QString server = addresses.isEmpty() ? QStringLiteral("<this server's address>") : addresses.first();
-    m_say(QStringLiteral("Each workstation needs the kalvero package and this server's address as the line of "
-                         "%1Config/ipServidor.ini; on each workstation run:\n    sudo /opt/kalvero/kalvero-setup --workstation %2")
-              .arg(ProgramPaths::InstallFolder, server));
+    const QString key = m_newKey.isEmpty() ? QStringLiteral("<the key in %1 on this server>").arg(m_options.keyFile)
+                                           : QString::fromLatin1(m_newKey);
+    m_say(QStringLiteral("Each workstation needs the kalvero package, this server's address as the line of "
+                         "%1Config/ipServidor.ini and the server's key; on each workstation run:\n"
+                         "    sudo %1kalvero-setup --workstation %2 --key %3")
+              .arg(ProgramPaths::InstallFolder, server, key));
+    if (!m_newKey.isEmpty())
+        m_say(QStringLiteral("The key is shown this once; it stays in %1, readable by root and the group %2 only.")
+                  .arg(m_options.keyFile, m_options.keyGroup));
+    m_say(QStringLiteral("Each person who uses the program, here and on the workstations, must be in the group %1: "
+                         "sudo adduser <user> %1 (it takes effect at their next login).")
+              .arg(m_options.keyGroup));
     if (addresses.size() > 1)
         m_say(QStringLiteral("(This machine's addresses: %1.)").arg(addresses.join(QStringLiteral(", "))));
 }
@@ -207,10 +270,11 @@ void OfficeServerSetup::tellWorkstations() {
 void OfficeServerSetup::run() {
     checkServerPackage();
     ensureRunning();
-    const bool confChanged = bindToEveryInterface();
-    setPassword();
-    if (confChanged)
+    const bool boundChanged = bindToEveryInterface();
+    const bool cryptChanged = requireWireCrypt();
+    if (boundChanged || cryptChanged)
         restart();
+    setOfficeKey();
     releaseDeadWorkstationsSoon();
     makeInstall();
     tellWorkstations();

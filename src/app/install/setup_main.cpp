@@ -2,12 +2,15 @@
 #include "InstallFolderBuilder.h"
 #include "OfficeServerSetup.h"
 #include "WorkstationAddress.h"
+#include "WorkstationKey.h"
 #include "data/ProgramPaths.h"
 #include "data/session/ProgramIdentity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <unistd.h>
 
 using namespace kalvero;
 
@@ -24,8 +27,10 @@ int main(int argc, char *argv[]) {
         "With --server the databases are made by that Firebird server; run the tool on the server machine, "
         "since the files are created at the same path there.\n"
         "With --office-server it sets this machine up as the office's server (Debian's firebird3.0-server: "
-        "SYSDBA's password, the listener, the install in the tool's folder); with --workstation it writes the "
-        "server's address into the tool's folder. Both say what they did and change nothing when run again."));
+        "the wire encrypted, the office's own random key as SYSDBA's password, the listener, the install in the "
+        "tool's folder); with --workstation it checks the server's key against the server, keeps it for root and "
+        "the kalvero group, and writes the server's address into the tool's folder. Both say what they did and "
+        "change nothing when run again."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("The program folder to make."),
@@ -52,13 +57,21 @@ int main(int argc, char *argv[]) {
                                           QStringLiteral("With --office-server: the server's firebird.conf."),
                                           QStringLiteral("path"), QStringLiteral("/etc/firebird/3.0/firebird.conf"));
     const QCommandLineOption workstation(QStringLiteral("workstation"),
-                                         QStringLiteral("Write the server's address into Config/ipServidor.ini."),
+                                         QStringLiteral("Keep the server's key on this workstation and write the "
+                                                        "server's address into Config/ipServidor.ini."),
                                          QStringLiteral("server"));
+    const QCommandLineOption key(QStringLiteral("key"),
+                                 QStringLiteral("With --workstation: the key --office-server printed (else read from "
+                                                "standard input)."),
+                                 QStringLiteral("key"));
+    const QCommandLineOption newKey(QStringLiteral("new-key"),
+                                    QStringLiteral("With --office-server: make a new key even when the server has one "
+                                                   "(every workstation must then be set up again)."));
     const QCommandLineOption makeTemplate(QStringLiteral("make-template"),
                                           QStringLiteral("Only make an empty template unit database at this path."),
                                           QStringLiteral("path"));
     parser.addOptions({folder, server, operatorCode, password, name, unit, municipality, demo, replace, officeServer, yes,
-                       firebirdConf, workstation, makeTemplate});
+                       firebirdConf, workstation, key, newKey, makeTemplate});
     parser.process(app);
 
     // The office-server and workstation steps work on the tool's own folder.
@@ -70,6 +83,18 @@ int main(int argc, char *argv[]) {
             return 0;
         }
         if (parser.isSet(workstation)) {
+            QByteArray given = parser.value(key).toLatin1();
+            if (!parser.isSet(key)) {
+                if (::isatty(STDIN_FILENO))
+                    err << "The server's key: " << Qt::flush;
+                given = QTextStream(stdin).readLine().trimmed().toLatin1();
+            }
+            if (given.isEmpty())
+                throw InstallError(QStringLiteral("Give the server's key with --key or on standard input."));
+            const OfficeServerOptions server;
+            out << WorkstationKey::install(parser.value(workstation), given, server.keyFile, server.keyGroup,
+                                           server.securityDatabase)
+                << "\n";
             out << WorkstationAddress::apply(toolFolder, parser.value(workstation)) << "\n";
             return 0;
         }
@@ -83,6 +108,7 @@ int main(int argc, char *argv[]) {
             office.install.municipality = parser.value(municipality);
             office.firebirdConf = parser.value(firebirdConf);
             office.yes = parser.isSet(yes);
+            office.newKey = parser.isSet(newKey);
             QTextStream in(stdin);
             OfficeServerSetup(
                 office, [&out](const QString &line) { out << line << "\n" << Qt::flush; },

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "FirebirdClient.h"
+#include "ServerKey.h"
 #include "ServerWait.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,11 @@ constexpr unsigned long AlreadyOpenedPauseMs = 100;
 // Attaches to or creates the target's database with the program's fixed
 // connection parameters (and any extra ones the caller adds).
 template <typename Extra>
-Firebird::IAttachment *attachTo(const DatabaseTarget &target, QByteArray name, bool create, Extra &&extra) {
+Firebird::IAttachment *attachTo(const DatabaseTarget &target, QByteArray name, const QByteArray &givenKey, bool create,
+                                Extra &&extra) {
+    // Read before anything is attached: without its key a workstation is
+    // refused here, with the words that say how to install it.
+    const QByteArray key = target.embedded ? QByteArray() : givenKey.isEmpty() ? ServerKey::read() : givenKey;
     return fb::guarded([&] {
         fb::ThrowStatus status;
         Firebird::IXpbBuilder *dpb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -37,12 +42,16 @@ Firebird::IAttachment *attachTo(const DatabaseTarget &target, QByteArray name, b
             }
         } release{dpb, provider};
         dpb->insertString(&status, isc_dpb_user_name, ConnectionSettings::User);
-        dpb->insertString(&status, isc_dpb_password, ConnectionSettings::Password);
+        if (!target.embedded)
+            dpb->insertString(&status, isc_dpb_password, key.constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         // Name the provider, so that a plain path never reaches a server silently
-        // and a server address never opens a local file.
-        dpb->insertString(&status, isc_dpb_config, target.embedded ? "Providers = Engine12" : "Providers = Remote");
+        // and a server address never opens a local file. The key and the
+        // citizens' data cross the network only encrypted: a server that
+        // would talk in the clear is refused.
+        dpb->insertString(&status, isc_dpb_config,
+                          target.embedded ? "Providers = Engine12" : "Providers = Remote\nWireCrypt = Required");
         extra(dpb, status);
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char *buffer = dpb->getBuffer(&status);
@@ -101,7 +110,7 @@ void Connection::open() {
     for (int attempt = 1;; ++attempt) {
         try {
             m_attachment =
-                attachTo(target, attachName(target), false, [](Firebird::IXpbBuilder *, fb::ThrowStatus &) {});
+                attachTo(target, attachName(target), m_serverKey, false, [](Firebird::IXpbBuilder *, fb::ThrowStatus &) {});
             break;
         } catch (const DatabaseError &error) {
             if (!error.hasCode(isc_already_opened) || attempt == AlreadyOpenedAttempts)
@@ -230,7 +239,7 @@ void Connection::reviveIfLost() {
 void Connection::create() {
     close();
     const DatabaseTarget target = DatabaseTarget::parse(m_databaseName);
-    m_attachment = attachTo(target, attachName(target), true, [](Firebird::IXpbBuilder *dpb, fb::ThrowStatus &status) {
+    m_attachment = attachTo(target, attachName(target), m_serverKey, true, [](Firebird::IXpbBuilder *dpb, fb::ThrowStatus &status) {
         dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(&status, isc_dpb_page_size, 8192);
     });

@@ -20,9 +20,8 @@ class ServerWait;
 // Fixed settings of both of the program's connections.
 namespace ConnectionSettings {
 inline constexpr const char *User = "SYSDBA";
-// The server administrator's password. The install scripts set the local
-// server's SYSDBA password to this; the embedded engine does not check it.
-inline constexpr const char *Password = "kv1020pr";
+// The password on a server is the office's own key (ServerKey); the embedded
+// engine checks none.
 }  // namespace ConnectionSettings
 
 // Where a database string points: a file opened by the embedded engine in this
@@ -58,6 +57,10 @@ public:
     // from it. None by default.
     void setCatalogue(const ColumnCatalogue *catalogue) { m_catalogue = catalogue; }
     const ColumnCatalogue *catalogue() const { return m_catalogue; }
+
+    // The key given to a server instead of the workstation's key file: the
+    // setup's check of a key before it is stored. Empty: the file's.
+    void setServerKey(const QByteArray &key) { m_serverKey = key; }
 
     void open();
     void close();
@@ -148,6 +151,7 @@ public:
 
 private:
     QString m_databaseName;
+    QByteArray m_serverKey;
     const ColumnCatalogue *m_catalogue = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
     bool m_remote = false;

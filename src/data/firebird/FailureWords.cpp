@@ -42,7 +42,10 @@ QString forDatabase(const DatabaseError &e) {
     if (e.isDuplicateKey())
         return QStringLiteral("Já existe um registro com este código; nada foi gravado.");
     if (e.hasCode(FbCode::LoginRejected))
-        return QStringLiteral("O servidor do banco de dados recusou o acesso do sistema.");
+        return QStringLiteral(
+            "O servidor do banco de dados recusou a chave instalada nesta estação. Se o servidor foi configurado "
+            "de novo, instale a chave nova nesta estação, como administrador:\nsudo /opt/kalvero/kalvero-setup "
+            "--workstation <endereço do servidor> --key <chave do servidor>");
     if (e.hasCode(FbCode::IoError))
         return QStringLiteral("O arquivo do banco de dados não foi encontrado ou não pode ser aberto.");
     if (e.hasCode(FbCode::StringTruncation))

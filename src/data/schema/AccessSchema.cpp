@@ -8,9 +8,15 @@ const TableDefinition &operatorTable() {
     static const TableDefinition t{QStringLiteral("OPERACAO"),
                              {
                                  {"USUARIO", "VARCHAR(4)", true, "Usuário"},
-                                 {"SENHA", "VARCHAR(5)", true, "Senha", "", "", 0, true},
+                                 {"SENHA", "VARCHAR(5)", false, "Senha", "", "", 0, true},
                                  {"ACESSO", "INTEGER", true, "Nível de Acesso", "", "", 11},
                                  {"NOME", "VARCHAR(80)", true, "Nome", "", "", 51},
+                                 // The password's hash; SENHA keeps a password typed
+                                 // before hashes only until its next login.
+                                 {"SENHA_HASH", "VARCHAR(128)", false, "Senha", "", "", 0, true},
+                                 // Failed logins in a row, and when the last one was.
+                                 {"FALHAS", "INTEGER", false, "Falhas", "", "", 0, true},
+                                 {"ULTIMA_FALHA", "TIMESTAMP", false, "Última Falha", "", "", 0, true},
                              },
                              {"USUARIO"}};
     return t;
