@@ -1,5 +1,7 @@
 #include "LabelFormat.h"
 
+#include <algorithm>
+
 namespace kalvero {
 
 LabelPage LabelPage::of(LabelFormat format, int firstPosition) {
