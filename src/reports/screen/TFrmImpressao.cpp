@@ -125,7 +125,7 @@ void TFrmImpressao::showSamples() {
         receipt = std::make_unique<ThermalReceiptLayout>(sample, m_session, true);
     else
         receipt = std::make_unique<TRelatorio_Comprovante>(sample, m_session, s.receipt);
-    m_receiptImage = pictureOf(receipt->run(), s.receipt == ReceiptFormat::Thermal80 ? 110 : 55);
+    m_receiptImage = pictureOf(receipt->run(), s.receipt == ReceiptFormat::Thermal80 ? 75 : 55);
     lblAmostraComprovante->setPixmap(QPixmap::fromImage(m_receiptImage));
 }
 
