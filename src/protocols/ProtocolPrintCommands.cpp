@@ -12,6 +12,9 @@
 #include "reports/layouts/TRelatorio_Etiqueta.h"
 #include "reports/layouts/TRelatorio_EtiquetaDocumentos.h"
 #include "reports/layouts/TRelatorio_EtiquetaDocumentosAgrupado.h"
+#include "reports/layouts/ThermalReceiptLayout.h"
+
+#include <QInputDialog>
 
 #include <QScopeGuard>
 #include <QWidget>
@@ -45,18 +48,39 @@ private:
 
 
 ProtocolPrintCommands::ProtocolPrintCommands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
-                                             Presenter present)
-    : m_data(data), m_reports(reports), m_session(session), m_present(std::move(present)) {}
+                                             Presenter present, Choices choices)
+    : m_data(data), m_reports(reports), m_session(session), m_present(std::move(present)),
+      m_choices(std::move(choices)) {}
 
 ProtocolPrinting ProtocolPrintCommands::commands(TUDMCadastro &data, TUDMRelatorio &reports,
-                                                 const SessionState &session, Presenter present) {
-    auto shared = std::make_shared<ProtocolPrintCommands>(data, reports, session, std::move(present));
+                                                 const SessionState &session, Presenter present, Choices choices) {
+    auto shared =
+        std::make_shared<ProtocolPrintCommands>(data, reports, session, std::move(present), std::move(choices));
     ProtocolPrinting printing;
     printing.deliveryReceipt = [shared](QWidget *screen) { shared->deliveryReceipt(screen); };
     printing.savedReceipt = [shared](QWidget *screen) { shared->receipt(screen); };
     printing.protocolLabel = [shared](QWidget *screen) { shared->protocolLabel(screen); };
     printing.documentLabels = [shared](QWidget *screen) { shared->documentLabels(screen); };
     return printing;
+}
+
+std::optional<int> askFirstSheetLabel(QWidget *screen) {
+    bool ok = false;
+    const int first = QInputDialog::getInt(
+        screen, QStringLiteral("Etiquetas em folha A4"),
+        QStringLiteral("Primeira etiqueta livre da folha\n(contando da esquerda para a direita, de cima para baixo):"),
+        1, 1, 21, 1, &ok);
+    return ok ? std::optional<int>(first - 1) : std::nullopt;
+}
+
+std::optional<LabelPage> ProtocolPrintCommands::labelPage(QWidget *screen) const {
+    const LabelFormat format = PrintSettings::load(m_choices.settingsFile).labels;
+    if (format != LabelFormat::SheetA4)
+        return LabelPage::of(format);
+    const std::optional<int> first = m_choices.firstLabel ? m_choices.firstLabel(screen) : std::optional<int>(0);
+    if (!first)
+        return std::nullopt;
+    return LabelPage::of(format, *first);
 }
 
 bool ProtocolPrintCommands::hasProtocol() const {
@@ -90,12 +114,19 @@ void ProtocolPrintCommands::receipt(QWidget *screen) {
     ProtocolPrintStore store(m_reports);
     // The saved documents choose the layout: one being entered is not on it.
     store.loadReceiptWithDocuments(number(), year());
-    if (!m_reports.cdsComprovante.isEmpty()) {
-        TRelatorio_Comprovante layout(m_reports.cdsComprovante, m_session);
+    const ReceiptFormat format = PrintSettings::load(m_choices.settingsFile).receipt;
+    const bool withDocuments = !m_reports.cdsComprovante.isEmpty();
+    if (!withDocuments)
+        store.loadReceiptWithoutDocuments(number(), year());
+    RecordSet &rows = withDocuments ? m_reports.cdsComprovante : m_reports.cdsComprovanteSemDocumento;
+    if (format == ReceiptFormat::Thermal80) {
+        ThermalReceiptLayout layout(rows, m_session, withDocuments);
+        m_present(layout, screen);
+    } else if (withDocuments) {
+        TRelatorio_Comprovante layout(rows, m_session, format);
         m_present(layout, screen);
     } else {
-        store.loadReceiptWithoutDocuments(number(), year());
-        TRelatorio_ComprovanteSemDocumento layout(m_reports.cdsComprovanteSemDocumento, m_session);
+        TRelatorio_ComprovanteSemDocumento layout(rows, m_session, format);
         m_present(layout, screen);
     }
 }
@@ -103,8 +134,11 @@ void ProtocolPrintCommands::receipt(QWidget *screen) {
 void ProtocolPrintCommands::protocolLabel(QWidget *screen) {
     if (!hasProtocol())
         return;
+    const std::optional<LabelPage> page = labelPage(screen);
+    if (!page)
+        return;
     ProtocolPrintStore(m_reports).loadProtocolLabel(number(), year());
-    TRelatorio_Etiqueta layout(m_reports.cdsEtiquetaProtocolo);
+    TRelatorio_Etiqueta layout(m_reports.cdsEtiquetaProtocolo, *page);
     m_present(layout, screen);
 }
 
@@ -124,19 +158,25 @@ void ProtocolPrintCommands::documentLabels(QWidget *screen) {
         RecordSet &documents = m_data.cdsTBDocumentos;
         if (!documents.isActive() || documents.isEmpty())
             return;
+        const std::optional<LabelPage> page = labelPage(screen);
+        if (!page)
+            return;
         if (store.prepareDocumentLabels(number(), year(),
                                         int(documents.field(QStringLiteral("IDDOCUMENTO")).asInteger()),
                                         m_session.OperatorCode, mayPrint) == ProtocolPrintStore::Declined)
             return;
-        TRelatorio_EtiquetaDocumentos layout(m_reports.cdsTBRel_AUX);
+        TRelatorio_EtiquetaDocumentos layout(m_reports.cdsTBRel_AUX, *page);
         m_present(layout, screen);
         return;
     }
     case 1: {
+        const std::optional<LabelPage> page = labelPage(screen);
+        if (!page)
+            return;
         if (store.prepareGroupedLabels(number(), year(), m_session.OperatorCode, mayPrint) ==
             ProtocolPrintStore::Declined)
             return;
-        TRelatorio_EtiquetaDocumentosAgrupado layout(m_reports.cdsTBRel_AUX);
+        TRelatorio_EtiquetaDocumentosAgrupado layout(m_reports.cdsTBRel_AUX, *page);
         m_present(layout, screen);
         return;
     }

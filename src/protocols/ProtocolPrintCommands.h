@@ -2,8 +2,12 @@
 
 #include "ProtocolPrinting.h"
 #include "reports/ReportPresenter.h"
+#include "reports/layouts/PrintSettings.h"
 
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +18,18 @@ class TUDMCadastro;
 class TUDMRelatorio;
 struct SessionState;
 
+// The 0-based position of the first free label of a partly used sheet,
+// asked of the operator; none when they give up.
+std::optional<int> askFirstSheetLabel(QWidget *screen);
+
+// Where the workstation's print settings are read from (at each print: the
+// "Impressão" window may have changed them) and how the first free label of
+// a sheet is asked for (none: nothing is printed).
+struct ProtocolPrintChoices {
+    QString settingsFile = PrintSettings::workstationFile();
+    std::function<std::optional<int>(QWidget *screen)> firstLabel = askFirstSheetLabel;
+};
+
 // The printing commands of the protocol screen: the delivery receipt, the
 // folder label and the page labels of the protocol under the list's cursor,
 // each shown in the report engine's preview.
@@ -23,8 +39,10 @@ public:
     // their own.
     using Presenter = ReportPresenter;
 
+    using Choices = ProtocolPrintChoices;
+
     ProtocolPrintCommands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
-                          Presenter present = ReportPresenters::preview);
+                          Presenter present = ReportPresenters::preview, Choices choices = {});
 
     // "Comprovante de Entrega": refused for a cancelled or archived protocol;
     // the documents list is read again before the receipt.
@@ -41,17 +59,21 @@ public:
 
     // The four commands bound to one set of these, for the screen.
     static ProtocolPrinting commands(TUDMCadastro &data, TUDMRelatorio &reports, const SessionState &session,
-                                     Presenter present = ReportPresenters::preview);
+                                     Presenter present = ReportPresenters::preview, Choices choices = {});
 
 private:
     QString number() const;
     QString year() const;
     bool hasProtocol() const;
+    // The labels' paper as this workstation prints them; none when the
+    // operator gave up choosing the first label of a sheet.
+    std::optional<LabelPage> labelPage(QWidget *screen) const;
 
     TUDMCadastro &m_data;
     TUDMRelatorio &m_reports;
     const SessionState &m_session;
     Presenter m_present;
+    Choices m_choices;
 };
 
 }  // namespace kalvero

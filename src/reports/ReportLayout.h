@@ -9,12 +9,35 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace kalvero {
 
 class RecordSet;
 class ReportDataset;
 class ReportRun;
+
+// Labels on a sheet of adhesive labels: each print of the detail band fills
+// the next label, across and then down, from the first label given (0-based,
+// for a sheet used in part); a full sheet goes on to a new page, from its
+// first label. The band is laid out within a label less its margin.
+struct LabelGrid {
+    int columns = 1;
+    int rows = 1;
+    QPointF firstLabel;  // the top-left label's corner on the sheet
+    QSizeF pitch;        // from one label's corner to the next one's
+    QSizeF label;
+    double margin = 0;   // kept clear inside each label
+    int firstPosition = 0;
+
+    int count() const { return columns * rows; }
+    // A label's printable area on the sheet.
+    QRectF printable(int position) const {
+        const QPointF corner(firstLabel.x() + (position % columns) * pitch.width(),
+                             firstLabel.y() + (position / columns) * pitch.height());
+        return QRectF(corner, label).adjusted(margin, margin, -margin, -margin);
+    }
+};
 
 // A banded layout: a paper, a dataset whose records drive the detail band,
 // and up to one band of each kind. A screen creates one, hands it to a
@@ -41,6 +64,11 @@ public:
     // The band of a kind, made on first request with this height.
     ReportBand *addBand(BandKind kind, double height);
     ReportBand *band(BandKind kind) const;
+
+    // The detail band fills the labels of a sheet instead of running down
+    // the page.
+    void setLabelGrid(const LabelGrid &grid) { m_labelGrid = grid; }
+    const std::optional<LabelGrid> &labelGrid() const { return m_labelGrid; }
 
     // Fires once, before anything is laid out.
     std::function<void(ReportRun &)> onBeforePrint;
@@ -72,6 +100,7 @@ public:
 
 private:
     ReportPaper m_paper = ReportPaper::a4();
+    std::optional<LabelGrid> m_labelGrid;
     ReportDataset *m_dataSet = nullptr;
     std::unique_ptr<ReportDataset> m_recordSetData;  // the adapter of a record set given
     std::map<BandKind, std::unique_ptr<ReportBand>> m_bands;

@@ -5,14 +5,17 @@
 #include "ReportDataset.h"
 #include "data/Clock.h"
 
+#include <algorithm>
+
 namespace kalvero {
 
 class ReportPaginator::PagesOnDemand : public ReportPageSource {
 public:
     explicit PagesOnDemand(ReportLayout &layout) : m_paginator(layout) {
         m_paginator.m_mode = Mode::Count;
-        m_paginator.run();
+        m_paper = m_paginator.run().paper;
     }
+    const ReportPaper &paper() const { return m_paper; }
     int pageCount() const override { return int(m_paginator.m_starts.size()); }
     const ReportPage &page(int index) override {
         if (index != m_index) {
@@ -25,6 +28,7 @@ public:
 
 private:
     ReportPaginator m_paginator;
+    ReportPaper m_paper;
     ReportPage m_page;
     int m_index = -1;
 };
@@ -37,8 +41,9 @@ ReportPaginator::ReportPaginator(ReportLayout &layout) : m_layout(layout), m_run
 
 ReportDocument ReportPaginator::runOnDemand(ReportLayout &layout) {
     ReportDocument document;
-    document.paper = layout.paper();
-    document.source = std::make_shared<PagesOnDemand>(layout);
+    auto source = std::make_shared<PagesOnDemand>(layout);
+    document.paper = source->paper();  // a roll as long as it came out
+    document.source = std::move(source);
     return document;
 }
 
@@ -50,10 +55,15 @@ ReportDocument ReportPaginator::run() {
 
     if (ReportDataset *set = m_layout.dataSet())
         set->first();
+    if (const auto &grid = m_layout.labelGrid())
+        m_label = std::clamp(grid->firstPosition, 0, grid->count() - 1);
 
     m_step = stepStart();
     openPage();
     proceed();
+
+    if (m_document.paper.roll)
+        m_document.paper.size.setHeight(m_rollLength);
     return std::move(m_document);
 }
 
@@ -68,6 +78,10 @@ ReportPage ReportPaginator::layOutAgain(const PageStart &start) {
     m_run.m_pageNumber = start.pageNumber;
     m_run.m_recordNumber = start.recordNumber;
     m_run.m_counters = start.counters;
+    // A page that began when the sheet before it was full begins at its
+    // first label.
+    const auto &grid = m_layout.labelGrid();
+    m_label = grid && start.label >= grid->count() ? 0 : start.label;
     m_mode = Mode::Again;
     m_stopped = false;
     m_step = start;
@@ -88,6 +102,7 @@ ReportPaginator::PageStart ReportPaginator::stepStart() const {
     start.pageNumber = m_run.m_pageNumber;
     start.recordNumber = m_run.m_recordNumber;
     start.counters = m_run.m_counters;
+    start.label = m_label;
     return start;
 }
 
@@ -120,6 +135,10 @@ void ReportPaginator::proceed() {
 void ReportPaginator::printDetail(ReportBand *detail) {
     m_step = stepStart();
     ++m_run.m_recordNumber;
+    if (const auto &grid = m_layout.labelGrid()) {
+        printLabel(*detail, *grid);
+        return;
+    }
     if (detail->newPageBeforeEach() && m_pageHasBody) {
         closePage();
         if (m_stopped)
@@ -127,6 +146,29 @@ void ReportPaginator::printDetail(ReportBand *detail) {
         openPage();
     }
     printBand(detail);
+}
+
+void ReportPaginator::printLabel(ReportBand &detail, const LabelGrid &grid) {
+    if (m_label >= grid.count()) {
+        closePage();
+        if (m_stopped)
+            return;
+        m_label = 0;
+        openPage();
+    }
+    if (detail.onBeforePrint)
+        detail.onBeforePrint(m_run);
+    const QRectF area = grid.printable(m_label++);
+    const ReportContext context{m_metrics, m_layout.dataSet(), m_run.m_pageNumber, m_today};
+    std::vector<PageItem> &items = m_bandItems;
+    items.clear();
+    detail.layOut(context, area.left(), area.width(), items);
+    for (PageItem &item : items) {
+        moveItem(item, area.top());
+        m_page->items.push_back(std::move(item));
+    }
+    items.clear();
+    m_pageHasBody = true;
 }
 
 void ReportPaginator::openPage() {
@@ -152,13 +194,20 @@ void ReportPaginator::closePage() {
             footer->onBeforePrint(m_run);
         std::vector<PageItem> items;
         const double height = layOutBand(*footer, items);
-        // At the bottom of the printable area, however tall it grew.
-        const double top = m_document.paper.size.height() - m_document.paper.margins.bottom() - height;
+        // At the bottom of the printable area, however tall it grew; on a
+        // roll, right after the last band.
+        const double top = m_document.paper.roll
+                               ? m_y
+                               : m_document.paper.size.height() - m_document.paper.margins.bottom() - height;
         for (PageItem &item : items) {
             moveItem(item, top);
             m_page->items.push_back(std::move(item));
         }
+        if (m_document.paper.roll)
+            m_y += height;
     }
+    if (m_document.paper.roll)
+        m_rollLength = std::max(m_rollLength, m_y + m_document.paper.margins.bottom());
     // A kept page is whole once closed: it keeps no room to grow (a long
     // list holds thousands of pages).
     if (m_mode == Mode::Keep)

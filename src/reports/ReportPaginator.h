@@ -13,6 +13,7 @@ namespace kalvero {
 
 class ReportBand;
 class ReportLayout;
+struct LabelGrid;
 
 // Turns a layout and its dataset into pages, firing the events in order:
 // the report's event once; the dataset to its first record; each page
@@ -49,12 +50,15 @@ private:
         int pageNumber = 0;    // of the page before it
         int recordNumber = 0;
         QHash<QString, qint64> counters;
+        int label = 0;  // the next label of a sheet
     };
 
     // Prints from the current step to the end, or to the close of the page
     // being laid out again.
     void proceed();
     void printDetail(ReportBand *detail);
+    // The detail band on the next label of a sheet.
+    void printLabel(ReportBand &detail, const LabelGrid &grid);
     void openPage();
     void closePage();
     // Fires the band's event and places it; moves to a new page first when
@@ -74,6 +78,8 @@ private:
     double m_y = 0;
     bool m_pageHasBody = false;  // anything below the headers
     bool m_summary = false;      // the details are done
+    int m_label = 0;             // the next label of a sheet, 0-based
+    double m_rollLength = 0;     // how long a roll's page is
     std::vector<PageItem> m_bandItems;  // a band laid out before it is placed
 
     // Keep: every page; Count: only where each page starts; Again: one page,

@@ -22,6 +22,7 @@
 #include "consultation/TCON_Protocolos.h"
 #include "data/ProgramPaths.h"
 #include "protocols/ProtocolPrintCommands.h"
+#include "reports/screen/TFrmImpressao.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPreviewWindow.h"
@@ -43,6 +44,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -238,6 +240,37 @@ int main(int argc, char *argv[]) {
         picture = QStringLiteral("etiqueta"), dpi = 300;
         protocols.findChild<QToolButton *>(QStringLiteral("btnEtiqueta"))->click();
         protocols.findChild<QPushButton *>(QStringLiteral("btnSairManutencao"))->click();
+
+        // The same protocol on every label and receipt format.
+        QTemporaryDir settingsFolder;
+        const QString settingsFile = settingsFolder.filePath(QStringLiteral("impressao.ini"));
+        ProtocolPrintCommands::Choices choices{settingsFile, [](QWidget *) { return std::optional<int>(4); }};
+        ProtocolPrintCommands formats(*f.registries, reports, Session, present, choices);
+        const QList<std::tuple<LabelFormat, QString, int>> labelPictures = {
+            {LabelFormat::Label55x25, QStringLiteral("etiqueta-55x25"), 300},
+            {LabelFormat::Roll62x29, QStringLiteral("etiqueta-62x29"), 300},
+            {LabelFormat::Roll100x50, QStringLiteral("etiqueta-100x50"), 200},
+            {LabelFormat::SheetA4, QStringLiteral("etiqueta-folha-a4"), 60}};
+        for (const auto &[format, name, resolution] : labelPictures) {
+            PrintSettings settings;
+            settings.labels = format;
+            settings.save(settingsFile);
+            picture = name, dpi = resolution;
+            formats.protocolLabel(nullptr);
+        }
+        for (const auto &[format, name, resolution] :
+             QList<std::tuple<ReceiptFormat, QString, int>>{{ReceiptFormat::A4, QStringLiteral("comprovante-a4"), 80},
+                                                           {ReceiptFormat::Thermal80, QStringLiteral("comprovante-bobina"), 150}}) {
+            PrintSettings settings;
+            settings.receipt = format;
+            settings.save(settingsFile);
+            picture = name, dpi = resolution;
+            formats.receipt(nullptr);
+        }
+        TFrmImpressao printing(*f.unit, Session, settingsFile, &window);
+        printing.show();
+        save(&printing, QStringLiteral("impressao.png"));
+        printing.close();
         protocols.close();
     }
 

@@ -6,7 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace kalvero::test {
 
@@ -50,6 +53,43 @@ QStringList decodeBarcodes(const QImage &image) {
     if (!image.save(path))
         throw std::runtime_error("could not write the picture");
     return decodeBarcodes(path);
+}
+
+QImage blurred(const QImage &image, double sigma) {
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> kernel(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (double &k : kernel)
+        k /= sum;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int w = grey.width(), h = grey.height();
+    std::vector<double> across(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * row[std::clamp(x + i, 0, w - 1)];
+            across[size_t(y) * size_t(w) + size_t(x)] = v;
+        }
+    }
+    QImage out(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        uchar *row = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * size_t(w) + size_t(x)];
+            row[x] = uchar(std::clamp(int(std::lround(v)), 0, 255));
+        }
+    }
+    return out;
+}
+
+QStringList decodeBlurred(const QString &imagePath, double sigma) {
+    return decodeBarcodes(blurred(QImage(imagePath), sigma));
 }
 
 QString pdfText(const QString &pdfPath) {

@@ -9,6 +9,7 @@
 #include "movements/TCAD_Movimentacao.h"
 #include "protocols/ProtocolPrintCommands.h"
 #include "protocols/TCAD_Protocolo.h"
+#include "reports/screen/TFrmImpressao.h"
 #include "reports/screen/TRelatorios.h"
 #include "registries/TCAD_Setores.h"
 #include "registries/TCAD_Solicitantes.h"
@@ -52,6 +53,9 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState 
     });
     mainWindow.setScreen(Command::Backup,
                          [&](QWidget *owner) { return new TFrmBakcup(data, session, owner); });
+    mainWindow.setScreen(Command::Impressao, [&](QWidget *owner) {
+        return new TFrmImpressao(data.connectionModule(), session, PrintSettings::workstationFile(), owner);
+    });
 }
 
 }  // namespace kalvero

@@ -55,6 +55,7 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     case C::SuporteNorvale: return {QStringLiteral("Suporte Norvale"), QStyle::SP_DialogHelpButton};
     case C::Backup: return {QStringLiteral("Backup"), QStyle::SP_DriveHDIcon};
     case C::Consulta: return {QStringLiteral("Consulta"), QStyle::SP_FileDialogInfoView};
+    case C::Impressao: return {QStringLiteral("Impressão"), QStyle::SP_FileDialogListView};
     }
     return {};
 }
@@ -159,7 +160,7 @@ QWidget *TFrmPrincipal::buildRibbon() {
                                      // "Onde está meu protocolo?", also by F3 anywhere in the window.
                                      {QStringLiteral("Consulta de Protocolos"), {C::Consulta}}}),
                    QStringLiteral("Principal"));
-    Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup}}}),
+    Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup, C::Impressao}}}),
                    QStringLiteral("Manutenção do Sistema"));
 
     // The application menu, left of the tabs.

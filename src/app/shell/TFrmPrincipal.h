@@ -36,7 +36,8 @@ public:
         Entidade,
         SuporteNorvale,
         Backup,
-        Consulta
+        Consulta,
+        Impressao
     };
     // Makes the screen of a command; the main window shows it modally and
     // destroys it. A command without its screen stays disabled.

@@ -214,6 +214,15 @@ QString protocolLabel() {
     return QStringLiteral(
         "select * from tbprotocolo p, tbassunto a where a.idassunto = p.assunto and  p.idprotocolo = ? and p.ANO = ? ");
 }
+QString sampleProtocol() {
+    return QStringLiteral(
+        "select cast(? as varchar(5)) as IDPROTOCOLO, cast(? as varchar(4)) as ANO, cast(? as date) as DATADEENTRADA, "
+        "cast(? as date) as DATAENTRADA, cast('0' as char(1)) as STATUS, cast(? as varchar(500)) as DESCRICAO, "
+        "cast(? as varchar(80)) as NOME, cast(? as varchar(11)) as CPF, cast(null as varchar(14)) as CNPJ, "
+        "cast(? as varchar(20)) as TEL_CONTATO, cast(? as varchar(80)) as DESCRICAO_1, cast(1 as integer) as IDDOCUMENTO, "
+        "cast(? as varchar(80)) as NOMEDOCUMENTO, cast(2 as integer) as PAGINA, cast(1 as integer) as PAG_ATUAL, "
+        "cast(2 as integer) as PAG_TOTAL from RDB$DATABASE");
+}
 QString documentLabel() {
     return QStringLiteral(
         "select * from tbprotocolo p, tbassunto a, tbdocumentos d where a.idassunto = p.assunto and "

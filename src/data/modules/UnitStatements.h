@@ -113,6 +113,9 @@ QString groupedPageTotal();  // the protocol with the sum of its pages, TOTAL
 // One row per movement, newest delivery first, with the protocol, its
 // requester and subject, the sector (NOME) and the person (NOME_1).
 QString movementHistory();
+// A made-up protocol with one document, for the sample page of the print
+// settings: the fields a receipt and a label read, every value bound.
+QString sampleProtocol();
 }  // namespace PrintStatements
 
 // "Consulta de Protocolos": a protocol with its requester, subject and where

@@ -37,10 +37,20 @@ QString ReceiptLayout::formattedCpf(const QString &cpf) {
            cpf.mid(9, 2);
 }
 
+ReportPaper ReceiptLayout::paperOf(ReceiptFormat format) {
+    if (format != ReceiptFormat::A4)
+        return ReportPaper::letter();
+    ReportPaper a4 = ReportPaper::a4();
+    const double side = (a4.size.width() - ReportPaper::letter().printableRect().width()) / 2;
+    a4.margins.setLeft(side);
+    a4.margins.setRight(side);
+    return a4;
+}
+
 ReceiptLayout::ReceiptLayout(RecordSet &dataSet, const SessionState &session, bool withDocuments,
-                             const QString &headingTitle)
+                             const QString &headingTitle, ReceiptFormat format)
     : m_session(session), m_withDocuments(withDocuments), m_headingTitle(headingTitle) {
-    setPaper(ReportPaper::letter());
+    setPaper(paperOf(format));
     setDataSet(&dataSet);
     setTitle(QStringLiteral("Comprovante de Entrega"));
     setFileNaming(QStringLiteral("Comprovante"), FileNaming::ByProtocol);

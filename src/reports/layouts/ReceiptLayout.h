@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintSettings.h"
 #include "StandardHeading.h"
 #include "reports/ReportLayout.h"
 
@@ -22,7 +23,13 @@ public:
     static QString formattedCpf(const QString &cpf);
 
 protected:
-    ReceiptLayout(RecordSet &dataSet, const SessionState &session, bool withDocuments, const QString &headingTitle);
+    // On A4 the sheet's side margins are narrower, so that every item keeps
+    // its place on the same printable width as on Letter.
+    ReceiptLayout(RecordSet &dataSet, const SessionState &session, bool withDocuments, const QString &headingTitle,
+                  ReceiptFormat format = ReceiptFormat::Letter);
+
+public:
+    static ReportPaper paperOf(ReceiptFormat format);
 
 private:
     void buildPageHeader(ReportBand &band);

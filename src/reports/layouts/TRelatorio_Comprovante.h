@@ -8,8 +8,9 @@ namespace kalvero {
 // cdsComprovante and the totals.
 class TRelatorio_Comprovante : public ReceiptLayout {
 public:
-    TRelatorio_Comprovante(RecordSet &cdsComprovante, const SessionState &session)
-        : ReceiptLayout(cdsComprovante, session, true, QString()) {}
+    TRelatorio_Comprovante(RecordSet &cdsComprovante, const SessionState &session,
+                           ReceiptFormat format = ReceiptFormat::Letter)
+        : ReceiptLayout(cdsComprovante, session, true, QString(), format) {}
 };
 
 }  // namespace kalvero

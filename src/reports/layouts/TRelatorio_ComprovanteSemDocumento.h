@@ -8,8 +8,9 @@ namespace kalvero {
 // cdsComprovanteSemDocumento.
 class TRelatorio_ComprovanteSemDocumento : public ReceiptLayout {
 public:
-    TRelatorio_ComprovanteSemDocumento(RecordSet &cdsComprovanteSemDocumento, const SessionState &session)
-        : ReceiptLayout(cdsComprovanteSemDocumento, session, false, QStringLiteral("REQUERIMENTO")) {}
+    TRelatorio_ComprovanteSemDocumento(RecordSet &cdsComprovanteSemDocumento, const SessionState &session,
+                                       ReceiptFormat format = ReceiptFormat::Letter)
+        : ReceiptLayout(cdsComprovanteSemDocumento, session, false, QStringLiteral("REQUERIMENTO"), format) {}
 };
 
 }  // namespace kalvero

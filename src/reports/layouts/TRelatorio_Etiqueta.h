@@ -9,7 +9,7 @@ namespace kalvero {
 // barcode.
 class TRelatorio_Etiqueta : public LabelLayout {
 public:
-    explicit TRelatorio_Etiqueta(RecordSet &cdsEtiquetaProtocolo);
+    explicit TRelatorio_Etiqueta(RecordSet &cdsEtiquetaProtocolo, const LabelPage &page = LabelPage::of(LabelFormat::Label55x25));
 };
 
 }  // namespace kalvero

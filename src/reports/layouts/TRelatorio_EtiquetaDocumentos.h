@@ -8,7 +8,7 @@ namespace kalvero {
 // (cdsTBRel_AUX): the document's name and "Página: i / n".
 class TRelatorio_EtiquetaDocumentos : public LabelLayout {
 public:
-    explicit TRelatorio_EtiquetaDocumentos(RecordSet &cdsTBRel_AUX);
+    explicit TRelatorio_EtiquetaDocumentos(RecordSet &cdsTBRel_AUX, const LabelPage &page = LabelPage::of(LabelFormat::Label55x25));
 };
 
 }  // namespace kalvero

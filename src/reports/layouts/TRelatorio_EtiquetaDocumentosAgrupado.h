@@ -8,7 +8,7 @@ namespace kalvero {
 // from the operator's grouped label rows (cdsTBRel_AUX).
 class TRelatorio_EtiquetaDocumentosAgrupado : public LabelLayout {
 public:
-    explicit TRelatorio_EtiquetaDocumentosAgrupado(RecordSet &cdsTBRel_AUX);
+    explicit TRelatorio_EtiquetaDocumentosAgrupado(RecordSet &cdsTBRel_AUX, const LabelPage &page = LabelPage::of(LabelFormat::Label55x25));
 };
 
 }  // namespace kalvero
