@@ -245,7 +245,7 @@ int main(int argc, char *argv[]) {
         QTemporaryDir settingsFolder;
         const QString settingsFile = settingsFolder.filePath(QStringLiteral("impressao.ini"));
         ProtocolPrintCommands::Choices choices{settingsFile, [](QWidget *) { return std::optional<int>(4); }};
-        ProtocolPrintCommands formats(*f.registries, reports, Session, present, choices);
+        ProtocolPrintCommands formats(*f.registries, reports, f.session, present, choices);
         const QList<std::tuple<LabelFormat, QString, int>> labelPictures = {
             {LabelFormat::Label55x25, QStringLiteral("etiqueta-55x25"), 300},
             {LabelFormat::Roll62x29, QStringLiteral("etiqueta-62x29"), 300},
@@ -267,7 +267,7 @@ int main(int argc, char *argv[]) {
             picture = name, dpi = resolution;
             formats.receipt(nullptr);
         }
-        TFrmImpressao printing(*f.unit, Session, settingsFile, &window);
+        TFrmImpressao printing(*f.unit, f.session, settingsFile, &window);
         printing.show();
         save(&printing, QStringLiteral("impressao.png"));
         printing.close();

@@ -7,7 +7,7 @@
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMRelatorio.h"
 #include "protocols/ProtocolPrintCommands.h"
-#include "protocols/ProtocolPrintStore.h"
+#include "desk/ProtocolPrintStore.h"
 #include "reports/screen/TFrmImpressao.h"
 #include "data/modules/TUDMCadastro.h"
 #include "reports/ReportFonts.h"

@@ -67,7 +67,7 @@ ThermalReceiptLayout::ThermalReceiptLayout(RecordSet &dataSet, const SessionStat
         dataText(detail, QStringLiteral("PAGINA"), Width - 10, 0.2, 10, 7, Qt::AlignRight, 3.0);
         detail.onBeforePrint = [this](ReportRun &run) {
             ++run.counter(Documents);
-            run.counter(Pages) += dataSet()->value(QStringLiteral("PAGINA")).toLongLong();
+            run.counter(Pages) += this->dataSet()->value(QStringLiteral("PAGINA")).toLongLong();
             const QString code = text(QStringLiteral("IDDOCUMENTO"));
             m_documentCode->setCaption(code.isEmpty() ? code : code.rightJustified(3, QLatin1Char('0')));
         };
