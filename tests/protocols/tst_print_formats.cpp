@@ -147,8 +147,8 @@ private slots:
     void init() {
         Clock::setNow(QDateTime(QDate(2015, 1, 5), QTime(10, 0)));
         f = std::make_unique<UnitFixture>();
+        EnsureLabelScratchTable(*f->unit);  // its probe holds a report module of its own
         reports = std::make_unique<TUDMRelatorio>(*f->unit);
-        EnsureLabelScratchTable(*f->unit);
         f->execute(QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, NOME, CPF) values (1, 'ANA MARIA', '12345678901')"));
         f->execute(QStringLiteral("insert into TBASSUNTO (IDASSUNTO, DESCRICAO) values (1, 'ALVARA DE CONSTRUCAO')"));
     }

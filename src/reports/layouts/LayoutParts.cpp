@@ -1,5 +1,6 @@
 #include "LayoutParts.h"
 
+#include "data/DateText.h"
 #include "reports/ReportBand.h"
 #include "reports/ReportDataset.h"
 #include "reports/ReportDataText.h"
@@ -31,7 +32,11 @@ void dataText(ReportBand &band, const QString &field, double left, double top, d
 }
 
 QString fieldString(const ReportDataset *set, const QString &field) {
-    return set && set->isOpen() ? set->value(field).toString() : QString();
+    const QVariant value = set && set->isOpen() ? set->value(field) : QVariant();
+    // A date reads as the desk writes it, as a record set's field gives it.
+    if (value.typeId() == QMetaType::QDate)
+        return DateText::fromDate(value.toDate());
+    return value.toString();
 }
 
 void horizontalLine(ReportBand &band, double left, double top, double width) {

@@ -24,8 +24,9 @@ ReportLabel *slot(ReportBand &band, double left, double top, double width, Qt::A
 // A field of the layout's dataset.
 void dataText(ReportBand &band, const QString &field, double left, double top, double width, double points = 8,
               Qt::Alignment alignment = Qt::AlignLeft, double height = LineHeight);
-// The value of a text or number field of the record being printed, as text:
-// empty when the dataset is closed, has no record or lacks the field.
+// The value of a text, number or date field (dd/mm/yyyy) of the record being
+// printed, as text: empty when the dataset is closed, has no record or lacks
+// the field.
 QString fieldString(const ReportDataset *set, const QString &field);
 // Rules 0.2 mm thick, centred on the position given.
 void horizontalLine(ReportBand &band, double left, double top, double width);
