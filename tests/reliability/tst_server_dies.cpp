@@ -160,7 +160,10 @@ class ServerDiesTest : public QObject {
         const QStringList sayings{FailureWords::of(lost).text,
                                   FailureWords::of(lost.withSave(DatabaseError::Save::NotWritten)).text,
                                   FailureWords::of(lost.withSave(DatabaseError::Save::InDoubt)).text,
-                                  FailureWords::of(DatabaseError(QStringLiteral("down"), {FbCode::NetworkError, FbCode::ConnectFailed})).text};
+                                  FailureWords::of(DatabaseError(QStringLiteral("down"), {FbCode::NetworkError, FbCode::ConnectFailed})).text,
+                                  // A desk cut off keeps its row locks on the server until the server drops its
+                                  // attachment: another desk's save waits the bounded time and says so.
+                                  FailureWords::of(DatabaseError(QStringLiteral("held"), {FbCode::LockTimeout})).text};
         for (auto it = journal.refusals.constBegin(); it != journal.refusals.constEnd(); ++it) {
             qInfo("refused %d times: %s", it.value(), qPrintable(journal.refusalExamples.value(it.key())));
             QVERIFY2(sayings.contains(it.key()), qPrintable(journal.refusalExamples.value(it.key())));
