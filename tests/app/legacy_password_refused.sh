@@ -25,9 +25,12 @@ cleanup() {
 trap cleanup EXIT
 echo "create database '$db' user 'SYSDBA' password '$key';" | isql-fb -q > /dev/null
 
+# Each answer is read whole before it is looked at: grep -q in a pipe ends at
+# its first match, and under pipefail the writer's broken pipe would count.
 refused="$(echo "select 1 from rdb\$database;" | isql-fb -q -user SYSDBA -password "$legacy" "$db" 2>&1 || true)"
-echo "$refused" | grep -q "user name and password are not defined" ||
+grep -q "user name and password are not defined" <<< "$refused" ||
   { echo "the legacy password was not refused: $refused"; exit 1; }
-echo "select 1 from rdb\$database;" | isql-fb -q -user SYSDBA -password "$key" "$db" | grep -q '1' ||
-  { echo "the server's own key did not open the database"; exit 1; }
+opened="$(echo "select 1 from rdb\$database;" | isql-fb -q -user SYSDBA -password "$key" "$db" 2>&1 || true)"
+grep -Eq '^ *1 *$' <<< "$opened" ||
+  { echo "the server's own key did not open the database: $opened"; exit 1; }
 echo "isql-fb -user SYSDBA -password <legacy> $db: refused; with the server's key: opened"
