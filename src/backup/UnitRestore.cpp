@@ -4,12 +4,14 @@
 #include "FirebirdService.h"
 #include "RestoreStream.h"
 
+#include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/UnitSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,6 +69,31 @@ QStringList missingTables(const QString &databaseName) {
     }
     connection.close();
     return missing;
+}
+
+// The server refused to take the file because an engine still holds its lock:
+// after a shutdown or a service's end the server lets go of the file a moment
+// later, and until then nothing of it has been touched.
+bool fileStillHeld(const DatabaseError &error) {
+    return error.hasCode(FbCode::IoError) && error.text().contains(QStringLiteral("\"lock\""));
+}
+
+// Runs a step of the server's on the database file, again for a few seconds
+// while the file is still held.
+template <typename Step>
+void whenFileReleased(const Step &step) {
+    constexpr int Attempts = 20;
+    constexpr int PauseMs = 250;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DatabaseError &error) {
+            if (attempt == Attempts || !fileStillHeld(error))
+                throw;
+        }
+        QThread::msleep(PauseMs);
+    }
 }
 
 }  // namespace
@@ -184,15 +211,13 @@ void UnitRestore::replaceOnServer(const QString &archivePath, const QString &saf
     // Full shutdown is refused while anybody is attached, and lets nobody in
     // afterwards: the server replaces a file that no engine has open.
     try {
-        FirebirdService(m_target.host).shutDown(m_target.path);
+        whenFileReleased([&] { FirebirdService(m_target.host).shutDown(m_target.path); });
     } catch (const Failure &failure) {
         throw Failure(QStringLiteral("O banco de dados atual não pôde ser fechado para a troca: ") + failure.text());
     }
     QString reason;
     try {
-        RestoreStream stream(archivePath);
-        FirebirdService(m_target.host).restore(m_target.path, streamFeeder(stream, progress),
-                                               FirebirdService::RestoreMode::Replace);
+        restoreInPlace(archivePath, progress);
         const QStringList missing = missingTables(m_databaseName);
         if (!missing.isEmpty())
             reason = QStringLiteral("faltam as tabelas ") + missing.join(QStringLiteral(", "));
@@ -205,9 +230,7 @@ void UnitRestore::replaceOnServer(const QString &archivePath, const QString &saf
     // The current database may be overwritten already: it comes back from the
     // safety copy, which holds it as it was when the restore began.
     try {
-        RestoreStream stream(safetyCopyPath);
-        FirebirdService(m_target.host).restore(m_target.path, streamFeeder(stream, {}),
-                                               FirebirdService::RestoreMode::Replace);
+        restoreInPlace(safetyCopyPath, {});
     } catch (const Failure &failure) {
         try {
             FirebirdService(m_target.host).bringOnline(m_target.path);  // if it was never touched
@@ -222,12 +245,20 @@ void UnitRestore::replaceOnServer(const QString &archivePath, const QString &saf
                   reason);
 }
 
+void UnitRestore::restoreInPlace(const QString &archivePath, const std::function<void(double)> &progress) const {
+    whenFileReleased([&] {
+        RestoreStream stream(archivePath);
+        FirebirdService(m_target.host).restore(m_target.path, streamFeeder(stream, progress),
+                                               FirebirdService::RestoreMode::Replace);
+    });
+}
+
 void UnitRestore::swapIn() const {
     FirebirdService service(m_target.host);
     // Shut down only when nobody is attached: a workstation that attached
     // since the count makes the shutdown fail, and nothing has changed.
     try {
-        service.shutDown(m_target.path);
+        whenFileReleased([&] { service.shutDown(m_target.path); });
     } catch (const Failure &failure) {
         dropRestored();
         throw Failure(QStringLiteral("O banco de dados atual não pôde ser fechado para a troca: ") + failure.text());

@@ -43,6 +43,9 @@ private:
     void checkRestored() const;
     void dropRestored() const;
     void swapIn() const;
+    // The server's restore over the current database, waiting a few seconds
+    // for an engine to let go of the file.
+    void restoreInPlace(const QString &archivePath, const std::function<void(double)> &progress) const;
     void replaceOnServer(const QString &archivePath, const QString &safetyCopyPath,
                          const std::function<void(double)> &progress) const;
 

@@ -21,7 +21,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace kalvero;
 using test::BackupFixture;
@@ -223,6 +228,40 @@ private slots:
         QVERIFY(damaged);
         QCOMPARE(f.protocols(), numbers(1, 32));
         executeOn(f.databaseName, BackupFixture::insertStatement(), {BackupFixture::number(33), QStringLiteral("X")});
+    }
+
+    // While an engine still holds the database's file (the server a moment
+    // after a service on it ended; here this process), the server's shutdown
+    // and restore are refused with a lock error: the restore waits and succeeds.
+    void replaceOnServerWaitsForTheFileToBeReleased() {
+        if (!test::isServerSuite())
+            QSKIP("the embedded engine's file is swapped, not replaced by a server");
+        BackupFixture f;
+        f.addProtocols(1, 3);
+        const QString archive = f.archive(QStringLiteral("a.rar"));
+        UnitBackup(f.databaseName).writeTo(archive, When);
+        f.addProtocols(4, 5);
+        int held = -1;
+        std::thread release;
+        struct Join {
+            std::thread &thread;
+            ~Join() {
+                if (thread.joinable())
+                    thread.join();
+            }
+        } join{release};
+        UnitRestore(f.databaseName).restoreFrom(archive, f.archive(QStringLiteral("seg.rar")), When, [&](int p) {
+            if (p >= UnitRestore::ServerReplaceStart && held < 0) {
+                held = ::open(QFile::encodeName(f.databasePath).constData(), O_RDONLY);
+                QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+                release = std::thread([held] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                    ::close(held);
+                });
+            }
+        });
+        QVERIFY(held >= 0);
+        QCOMPARE(f.protocols(), numbers(1, 3));
     }
 
     // Archives of other archivers, read by their content: RAR holding the
