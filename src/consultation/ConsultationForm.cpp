@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace kalvero {
 
 namespace {
@@ -30,6 +32,17 @@ QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &head
     g->horizontalHeader()->setHighlightSections(false);
     g->setItemDelegate(new ZebraRowDelegate(g));
     return g;
+}
+
+// Columns that hold short values take what their title or values need, so no
+// title is cut at any scale; the named ones share the rest of the width.
+void fitColumns(QTableWidget *g, std::initializer_list<int> sharing) {
+    QHeaderView *header = g->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < g->columnCount(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (const int c : sharing)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text) {
@@ -79,9 +92,7 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
     auto *documentsBox = new QVBoxLayout(documentsGroup);
     f.grdDocumentos = grid(documentsGroup, QStringLiteral("grdDocumentos"),
                            {QStringLiteral("Código"), QStringLiteral("Documento"), QStringLiteral("Qtd de Páginas")});
-    f.grdDocumentos->setColumnWidth(0, 55);
-    f.grdDocumentos->setColumnWidth(1, 220);
-    f.grdDocumentos->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(f.grdDocumentos, {1});
     documentsBox->addWidget(f.grdDocumentos);
     lower->addWidget(documentsGroup, 2);
 
@@ -90,10 +101,7 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
     f.grdCaminho = grid(pathGroup, QStringLiteral("grdCaminho"),
                         {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Hora"),
                          QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação")});
-    const int pathWidths[] = {50, 80, 50, 160, 160, 80};
-    for (int i = 0; i < 6; ++i)
-        f.grdCaminho->setColumnWidth(i, pathWidths[i]);
-    f.grdCaminho->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(f.grdCaminho, {3, 4});
     pathBox->addWidget(f.grdCaminho);
     f.lblLegenda = new QLabel(QStringLiteral("As movimentações marcadas em vermelho estão canceladas"), pathGroup);
     f.lblLegenda->setObjectName(QStringLiteral("lblLegenda"));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -292,6 +293,17 @@ private slots:
         QCOMPARE(test::named<QTableWidget>(&screen, QStringLiteral("grdDocumentos"))->rowCount(), 1);
         QVERIFY(test::paintedRed(path, 0, 3));
         QVERIFY(!test::paintedRed(path, 1, 3));
+        // Every title of the lower lists is read whole, within the list's width.
+        for (QTableWidget *lower : {path, test::named<QTableWidget>(&screen, QStringLiteral("grdDocumentos"))}) {
+            int total = 0;
+            for (int c = 0; c < lower->columnCount(); ++c) {
+                const QString title = lower->horizontalHeaderItem(c)->text();
+                QVERIFY2(lower->columnWidth(c) >= lower->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                         qPrintable(title));
+                total += lower->columnWidth(c);
+            }
+            QVERIFY(total <= lower->viewport()->width());
+        }
 
         // Enter on another unit's protocol says where to open it.
         u.shell.clearMessages();
