@@ -122,53 +122,38 @@ void TUDMCadastro::closeAll() {
         s->close();
 }
 
-qint64 TUDMCadastro::highestKey(RecordSet &query, const QString &keyField, const QString &sql,
-                                const QVariantList &params) {
-    query.openWith(firstRowOnly(sql), params);
-    // Ordered descending: the first row holds the highest key; none gives 0.
-    const qint64 highest = query.isEmpty() ? 0 : query.field(keyField).asInteger();
+QVariant TUDMCadastro::nextIn(RecordSet &query, const NumberScope &scope) {
+    // The scope's own statement and rule, as a save numbers with them.
+    query.openWith(scope.highestStatement, scope.params);
+    const QVariant highest = query.isEmpty() ? QVariant() : query.field(scope.keyField).value();
     query.close();
-    return highest;
+    return scope.nextAfter(highest);
 }
 
 QString TUDMCadastro::NextProtocolNumber(const QString &year) {
-    // The same rule as a first save's (UnitNumbering): padded to five digits, never past 99999.
-    const qint64 highest =
-        highestKey(SQLIdProtocolo, QStringLiteral("IDPROTOCOLO"), ProtocolStatements::highestNumberOfYear(), {year});
-    return UnitNumbering::protocolsOfYear(year).nextAfter(highest).toString();
+    return nextIn(SQLIdProtocolo, UnitNumbering::protocolsOfYear(year)).toString();
 }
 
 int TUDMCadastro::NextDocumentNumber(const QString &protocolNumber, const QString &year) {
-    return int(highestKey(SQLIdDocumentos, QStringLiteral("IDDOCUMENTO"), DocumentStatements::highestNumberOfProtocol(),
-                          {protocolNumber, year}) + 1);
+    return nextIn(SQLIdDocumentos, UnitNumbering::documentsOf(protocolNumber, year)).toInt();
 }
 
 int TUDMCadastro::NextMovementNumber(const QString &protocolNumber, const QString &year) {
-    return int(highestKey(SQLIDMovimentacao, QStringLiteral("IDMOVIMENTACAO"),
-                          MovementStatements::highestNumberOfProtocol(), {protocolNumber, year}) + 1);
+    return nextIn(SQLIDMovimentacao, UnitNumbering::movementsOf(protocolNumber, year)).toInt();
 }
 
 int TUDMCadastro::NextSubjectDocumentNumber(int subjectCode) {
-    // The subject's code goes in as text, as the numbering statement has it.
-    return int(highestKey(SQLIDAssuntoDocumento, QStringLiteral("IDASSUNTO_DOCUMENTO"),
-                          SubjectDocumentStatements::highestNumberOfSubject(), {QString::number(subjectCode)}) + 1);
+    return nextIn(SQLIDAssuntoDocumento, UnitNumbering::requiredDocumentsOf(subjectCode)).toInt();
 }
 
-int TUDMCadastro::NextRequesterCode() {
-    return int(highestKey(SQLIdSolicitante, QStringLiteral("IDSOLICITANTE"), RequesterStatements::highestCode(), {}) + 1);
-}
+int TUDMCadastro::NextRequesterCode() { return nextIn(SQLIdSolicitante, UnitNumbering::requesters()).toInt(); }
 
-int TUDMCadastro::NextSubjectCode() {
-    return int(highestKey(SQLIdAssunto, QStringLiteral("IDASSUNTO"), SubjectStatements::highestCode(), {}) + 1);
-}
+int TUDMCadastro::NextSubjectCode() { return nextIn(SQLIdAssunto, UnitNumbering::subjects()).toInt(); }
 
-int TUDMCadastro::NextSectorCode() {
-    return int(highestKey(SQLIdSetor, QStringLiteral("IDSETOR"), SectorStatements::highestCode(), {}) + 1);
-}
+int TUDMCadastro::NextSectorCode() { return nextIn(SQLIdSetor, UnitNumbering::sectors()).toInt(); }
 
 int TUDMCadastro::NextResponsibleCode() {
-    return int(highestKey(SQLIDReponsavelPeloSetor, QStringLiteral("IDRESPONSAVEL"),
-                          ResponsibleStatements::highestCodeRows(), {}) + 1);
+    return nextIn(SQLIDReponsavelPeloSetor, UnitNumbering::responsibles()).toInt();
 }
 
 qint64 TUDMCadastro::ProtocolPageTotal(const QString &protocolNumber, const QString &year) {

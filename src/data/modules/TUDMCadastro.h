@@ -7,6 +7,8 @@
 
 namespace kalvero {
 
+struct NumberScope;
+
 class TDM;
 
 // The registry data module: one cached record set per unit table, each with
@@ -78,7 +80,8 @@ public:
 
 private:
     TDM &m_dm;
-    qint64 highestKey(RecordSet &query, const QString &keyField, const QString &sql, const QVariantList &params);
+    // The number after the highest of a numbering scope, read through query.
+    QVariant nextIn(RecordSet &query, const NumberScope &scope);
 };
 
 }  // namespace kalvero
