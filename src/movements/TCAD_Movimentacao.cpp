@@ -9,6 +9,7 @@
 #include "protocols/ProtocolMessages.h"
 #include "registries/TCAD_Setores.h"
 #include "ui/BoxExit.h"
+#include "ui/DialogKeys.h"
 #include "ui/EnterAsTab.h"
 #include "ui/ErrorBox.h"
 #include "ui/FaultMark.h"
@@ -18,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,19 +78,11 @@ TCAD_Movimentacao::TCAD_Movimentacao(TUDMCadastro &data, SessionState &session, 
 
     connect(this, &QDialog::finished, this, [this] { closeRecordSets(); });
     EnterAsTab::enable(this);
+    DialogKeys::ignoreEscape(this);
     ErrorBox::guard(this, [this] { openScreen(); });
 }
 
 TCAD_Movimentacao::~TCAD_Movimentacao() { closeRecordSets(); }
-
-void TCAD_Movimentacao::keyPressEvent(QKeyEvent *event) {
-    // Esc does not close the screen: it is left through "&Sair" or its close box.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TCAD_Movimentacao::closeRecordSets() {
     m_movements.abandonNew();

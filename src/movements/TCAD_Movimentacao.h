@@ -36,9 +36,6 @@ public:
     // two digits of minutes, within a day; nothing otherwise.
     static std::optional<QTime> timeOfDay(const QString &digits);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     // Tab "Protocolo".
     void openScreen();

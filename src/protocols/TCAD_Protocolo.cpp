@@ -10,6 +10,7 @@
 #include "registries/TCAD_Assuntos.h"
 #include "registries/TCAD_Solicitantes.h"
 #include "ui/CurrentVersionOffer.h"
+#include "ui/DialogKeys.h"
 #include "ui/EnterAsTab.h"
 #include "ui/ErrorBox.h"
 #include "ui/FaultMark.h"
@@ -18,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,19 +81,11 @@ TCAD_Protocolo::TCAD_Protocolo(TUDMCadastro &data, SessionState &session, Protoc
 
     connect(this, &QDialog::finished, this, [this] { closeRecordSets(); });
     EnterAsTab::enable(this);
+    DialogKeys::ignoreEscape(this);
     openScreen();
 }
 
 TCAD_Protocolo::~TCAD_Protocolo() { closeRecordSets(); }
-
-void TCAD_Protocolo::keyPressEvent(QKeyEvent *event) {
-    // Esc does not close the screen: it is left through "&Sair" or its close box.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TCAD_Protocolo::closeRecordSets() {
     for (RecordSet *set : {&m_data.cdsTBSolicitante, &m_data.cdsTBAssunto, &m_data.cdsTBAssunto_Documentos,

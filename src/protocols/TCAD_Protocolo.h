@@ -35,9 +35,6 @@ public:
     bool showProtocol(const QString &number, const QString &year);
     bool receiptPending() const { return m_receiptPending; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     // Tab "Protocolo".
     void openScreen();

@@ -28,6 +28,19 @@ protected:
     }
 };
 
+class EscapeIgnored : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+    }
+};
+
 class EnterMovesFocus : public QObject {
 public:
     EnterMovesFocus(QWidget *box, QWidget *target) : QObject(box), m_target(target) {}
@@ -58,6 +71,8 @@ void install(QDialog *window) {
         button->installEventFilter(keys);
     }
 }
+
+void ignoreEscape(QDialog *window) { window->installEventFilter(new EscapeIgnored(window)); }
 
 void moveFocusOnEnter(QWidget *box, QWidget *target) { box->installEventFilter(new EnterMovesFocus(box, target)); }
 

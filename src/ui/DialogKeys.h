@@ -10,6 +10,10 @@ namespace kalvero::DialogKeys {
 // Call once the window's buttons exist.
 void install(QDialog *window);
 
+// Esc does not close the window: it is left through its own button or its
+// close box. Enter keeps its other uses.
+void ignoreEscape(QDialog *window);
+
 // Enter in this box moves the focus to target.
 void moveFocusOnEnter(QWidget *box, QWidget *target);
 

@@ -17,6 +17,7 @@
 #include "ui/MaskedDigitsEdit.h"
 #include "ui/RecordGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -290,6 +291,8 @@ private slots:
         QCOMPARE(w<QGroupBox>("grpHistorico")->height(), 86);
         for (const char *name : {"btnIncluir", "btnCancelar"})
             QVERIFY(!w(name)->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // no way out but "&Sair"
+        QVERIFY(screen->isVisible());
         QVERIFY(!w<RecordGrid>("DBGrid2")->isEnabled());
         QCOMPARE(w<QComboBox>("cbSituacao")->currentText(), "ENTREGUE");
         QCOMPARE(w<QDateEdit>("dtpData")->date(), QDate(2014, 6, 3));

@@ -344,7 +344,9 @@ int main(int argc, char *argv[]) {
         auto *box = consultation.findChild<QLineEdit *>(QStringLiteral("edtConsulta"));
         QTest::keyClicks(box, QStringLiteral("araujo"));
         QTest::keyClick(box, Qt::Key_Return);
-        QTest::qWaitFor([&] { return !consultation.searching() && consultation.answer().protocolCount() > 0; }, 10000);
+        if (!QTest::qWaitFor([&] { return !consultation.searching() && consultation.answer().protocolCount() > 0; },
+                             10000))
+            qWarning("The consultation found nothing for \"araujo\": its picture shows an empty list");
         // The line with the longest path, a cancelled movement in it when there is one.
         auto *list = consultation.findChild<QTableWidget *>(QStringLiteral("grdProtocolos"));
         auto *path = consultation.findChild<QTableWidget *>(QStringLiteral("grdCaminho"));
