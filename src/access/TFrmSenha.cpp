@@ -274,6 +274,7 @@ void TFrmSenha::login() {
         btnCadastroUnidade->setEnabled(administrator && openUnitRegistry != nullptr);
         m_session.OperatorCode = operators.field(QStringLiteral("USUARIO")).asString();
         m_session.OperatorName = operators.field(QStringLiteral("NOME")).asString();
+        m_session.OperatorLevel = int(operators.field(QStringLiteral("ACESSO")).asInteger());
 
         cbUnidade->clear();
         RecordSet &units = m_access.tbAcesso;

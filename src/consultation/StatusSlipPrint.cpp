@@ -4,9 +4,9 @@
 #include "data/DateText.h"
 #include "data/firebird/Connection.h"
 #include "data/modules/UnitStatements.h"
-#include "data/records/FieldFormat.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/UnitSchema.h"
+#include "desk/RequesterData.h"
 #include "reports/layouts/TRelatorio_SituacaoProtocolo.h"
 
 namespace kalvero {
@@ -14,14 +14,6 @@ namespace kalvero {
 namespace {
 
 QString days(int n) { return n < 0 ? QStringLiteral("-") : QString::number(n); }
-
-// The CPF or CNPJ punctuated as the requester registry shows it.
-QString documentText(const ProtocolFound &p) {
-    const bool person = !p.cpf.isEmpty();
-    const TableDefinition *requesters = UnitSchema::table(QStringLiteral("TBSOLICITANTE"));
-    const ColumnDefinition *column = requesters->column(person ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
-    return FieldFormat::applyEditMask(column->editMask, person ? p.cpf : p.cnpj);
-}
 
 }  // namespace
 
@@ -36,7 +28,7 @@ StatusSlipData StatusSlipPrint::slipData(const WorkUnit &unit, const ProtocolFou
     d.entry = DateText::fromDate(p.entry);
     d.status = ProtocolStatus::text(p.status);
     d.requester = p.requester;
-    d.document = documentText(p);
+    d.document = requesterDocumentText(p.cpf, p.cnpj);
     d.subject = p.subject;
     d.whereNow = p.whereNow();
     d.daysSinceEntry = days(p.daysSinceEntry(today));

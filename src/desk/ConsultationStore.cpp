@@ -191,33 +191,36 @@ ConsultationAnswer searchAll(const QString &serverAddress, const QString &progra
     return answer;
 }
 
+ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year) {
+    ProtocolDetail detail;
+    RecordSet documents(QStringLiteral("SQLDocumentos"));
+    documents.setConnection(&unit);
+    documents.openWith(DocumentStatements::ofProtocol(), {number, year});
+    for (documents.first(); !documents.eof(); documents.next())
+        detail.documents << ProtocolDetail::Document{documents.field(QStringLiteral("IDDOCUMENTO")).value().toInt(),
+                                                     text(documents, QStringLiteral("NOMEDOCUMENTO")),
+                                                     documents.field(QStringLiteral("PAGINA")).value()};
+    RecordSet path(QStringLiteral("SQLCaminho"));
+    path.setConnection(&unit);
+    path.openWith(ConsultationStatements::pathOf(), {number, year});
+    for (path.first(); !path.eof(); path.next()) {
+        ProtocolDetail::Step step;
+        step.code = path.field(QStringLiteral("IDMOVIMENTACAO")).value().toInt();
+        step.date = path.field(QStringLiteral("DATA")).value().toDate();
+        step.time = path.field(QStringLiteral("HORA")).value().toTime();
+        step.sector = text(path, QStringLiteral("SETOR"));
+        step.person = text(path, QStringLiteral("RESPONSAVEL"));
+        step.situation = text(path, QStringLiteral("SITUACAO"));
+        step.remarks = text(path, QStringLiteral("OBSERVACAO"));
+        detail.path << step;
+    }
+    return detail;
+}
+
 ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year) {
     Connection connection;
     connection.setDatabaseName(unitDatabaseName);
-    ProtocolDetail detail;
-    {
-        RecordSet documents(QStringLiteral("SQLDocumentos"));
-        documents.setConnection(&connection);
-        documents.openWith(DocumentStatements::ofProtocol(), {number, year});
-        for (documents.first(); !documents.eof(); documents.next())
-            detail.documents << ProtocolDetail::Document{documents.field(QStringLiteral("IDDOCUMENTO")).value().toInt(),
-                                                         text(documents, QStringLiteral("NOMEDOCUMENTO")),
-                                                         documents.field(QStringLiteral("PAGINA")).value()};
-        RecordSet path(QStringLiteral("SQLCaminho"));
-        path.setConnection(&connection);
-        path.openWith(ConsultationStatements::pathOf(), {number, year});
-        for (path.first(); !path.eof(); path.next()) {
-            ProtocolDetail::Step step;
-            step.code = path.field(QStringLiteral("IDMOVIMENTACAO")).value().toInt();
-            step.date = path.field(QStringLiteral("DATA")).value().toDate();
-            step.time = path.field(QStringLiteral("HORA")).value().toTime();
-            step.sector = text(path, QStringLiteral("SETOR"));
-            step.person = text(path, QStringLiteral("RESPONSAVEL"));
-            step.situation = text(path, QStringLiteral("SITUACAO"));
-            step.remarks = text(path, QStringLiteral("OBSERVACAO"));
-            detail.path << step;
-        }
-    }
+    const ProtocolDetail detail = detailOn(connection, number, year);
     connection.close();
     return detail;
 }

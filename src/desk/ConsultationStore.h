@@ -120,6 +120,8 @@ ConsultationAnswer searchAll(const QString &serverAddress, const QString &progra
                              const ConsultationInput &input, UnitConnections *kept = nullptr);
 
 ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year);
+// The same on a connection the caller holds.
+ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year);
 
 }  // namespace ConsultationStore
 

@@ -458,6 +458,47 @@ private slots:
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messageTexts().join('|')));
     }
 
+    // "Dados do Solicitante" is for administrators: the button is enabled
+    // for an operator of level 1 only, and opens its screen.
+    void theRequesterDataCommandIsForAdministrators_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Administrador") << QStringLiteral("ADM1") << true;
+        QTest::newRow("Avançado") << QStringLiteral("AVAN") << false;
+        QTest::newRow("Básico") << QStringLiteral("BASI") << false;
+    }
+    void theRequesterDataCommandIsForAdministrators() {
+        QFETCH(QString, user);
+        QFETCH(bool, offered);
+        test::ShellFixture f;
+        f.addOperator(QStringLiteral("AVAN"), QStringLiteral("22222"), 2, QStringLiteral("Avançado"));
+        f.addOperator(QStringLiteral("BASI"), QStringLiteral("33333"), 3, QStringLiteral("Básico"));
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.session);
+        QVERIFY(!window.commandButton(Command::DadosSolicitante)->isEnabled());  // before anyone logs in
+        const QString password = user == QLatin1String("ADM1") ? QStringLiteral("12345")
+                                 : user == QLatin1String("AVAN") ? QStringLiteral("22222")
+                                                                 : QStringLiteral("33333");
+        logInWhenAsked(user, password);
+        QVERIFY(startUp(window));
+        QCOMPARE(window.commandButton(Command::DadosSolicitante)->isEnabled(), offered);
+        QVERIFY(window.commandButton(Command::Solicitante)->isEnabled());
+        if (!offered) {
+            QCOMPARE(window.commandButton(Command::DadosSolicitante)->toolTip(),
+                     QStringLiteral("Somente para operadores de nível Administrador."));
+            return;
+        }
+        QString title;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget *screen = QApplication::activeModalWidget();
+            QVERIFY(screen);
+            title = screen->windowTitle();
+            test::named<QPushButton>(screen, QStringLiteral("btnSair"))->click();
+        });
+        window.commandButton(Command::DadosSolicitante)->click();
+        QCOMPARE(title, QStringLiteral("Dados do Solicitante"));
+    }
+
     void closingAsksFirst() {
         test::ShellFixture f;
         TFrmPrincipal window(*f.access, *f.registries, f.session);

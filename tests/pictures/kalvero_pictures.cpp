@@ -20,6 +20,7 @@
 #include "movements/TCAD_Movimentacao.h"
 #include "consultation/StatusSlipPrint.h"
 #include "consultation/TCON_Protocolos.h"
+#include "privacy/RequesterDataScreen.h"
 #include "data/ProgramPaths.h"
 #include "protocols/ProtocolPrintCommands.h"
 #include "reports/screen/TFrmImpressao.h"
@@ -388,6 +389,36 @@ int main(int argc, char *argv[]) {
         screen.findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"))->setDate(until);
         save(&screen, QStringLiteral("relatorios.png"));
         screen.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        screen.close();
+    }
+    // "Dados do Solicitante": a name part found, and the first page issued
+    // for the requester with the most protocols among them.
+    {
+        RequesterDataScreen screen(f.unit->MDatabasePrincipal, f.session, [](ReportLayout &layout, QWidget *) {
+            savePrinted(layout, QStringLiteral("dados-solicitante-pagina"), 80);
+        });
+        screen.show();
+        auto *box = screen.findChild<QLineEdit *>(QStringLiteral("edtBusca"));
+        QTest::keyClicks(box, QStringLiteral("araujo"));
+        QTest::keyClick(box, Qt::Key_Return);
+        auto *list = screen.findChild<QTableWidget *>(QStringLiteral("grdSolicitantes"));
+        if (list->rowCount() == 0)
+            qWarning("No requester found for \"araujo\": the picture shows an empty list");
+        int bestRow = 0;
+        qint64 most = -1;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const qint64 count = f.scalar(f.unitDatabaseName(),
+                                          QStringLiteral("select count(*) from TBPROTOCOLO where SOLICITANTE = ?"),
+                                          {list->item(row, 0)->text().toInt()})
+                                     .toLongLong();
+            if (count > most) {
+                most = count;
+                bestRow = row;
+            }
+        }
+        list->selectRow(bestRow);
+        save(&screen, QStringLiteral("dados-solicitante.png"));
+        screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
         screen.close();
     }
     return allSaved ? 0 : 1;

@@ -4,9 +4,12 @@
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
 #include "data/modules/ReportModuleScope.h"
+#include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "movements/MovementHistoryPrint.h"
 #include "movements/TCAD_Movimentacao.h"
+#include "privacy/RequesterDataScreen.h"
+#include "reports/ReportPresenter.h"
 #include "protocols/ProtocolPrintCommands.h"
 #include "protocols/TCAD_Protocolo.h"
 #include "reports/screen/TFrmImpressao.h"
@@ -55,6 +58,10 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState 
                          [&](QWidget *owner) { return new TFrmBakcup(data, session, owner); });
     mainWindow.setScreen(Command::Impressao, [&](QWidget *owner) {
         return new TFrmImpressao(data.connectionModule(), session, PrintSettings::workstationFile(), owner);
+    });
+    mainWindow.setScreen(Command::DadosSolicitante, [&](QWidget *owner) {
+        return new RequesterDataScreen(data.connectionModule().MDatabasePrincipal, session,
+                                       ReportPresenters::preview, owner);
     });
 }
 

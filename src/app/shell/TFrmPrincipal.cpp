@@ -56,6 +56,7 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     case C::Backup: return {QStringLiteral("Backup"), QStyle::SP_DriveHDIcon};
     case C::Consulta: return {QStringLiteral("Consulta"), QStyle::SP_FileDialogInfoView};
     case C::Impressao: return {QStringLiteral("Impressão"), QStyle::SP_FileDialogListView};
+    case C::DadosSolicitante: return {QStringLiteral("Dados do Solicitante"), QStyle::SP_FileDialogInfoView};
     }
     return {};
 }
@@ -160,7 +161,8 @@ QWidget *TFrmPrincipal::buildRibbon() {
                                      // "Onde está meu protocolo?", also by F3 anywhere in the window.
                                      {QStringLiteral("Consulta de Protocolos"), {C::Consulta}}}),
                    QStringLiteral("Principal"));
-    Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup, C::Impressao}}}),
+    Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup, C::Impressao}},
+                                     {QStringLiteral("LGPD"), {C::DadosSolicitante}}}),
                    QStringLiteral("Manutenção do Sistema"));
 
     // The application menu, left of the tabs.
@@ -217,7 +219,6 @@ QWidget *TFrmPrincipal::buildCommandPage(const QList<QPair<QString, QList<Comman
 }
 
 void TFrmPrincipal::setScreen(Command command, ScreenFactory factory) {
-    m_buttons.value(command)->setEnabled(factory != nullptr);
     m_printing.remove(command);
     if (factory)
         m_screens.insert(command, [factory = std::move(factory)](QWidget *owner, TUDMRelatorio *) {
@@ -225,10 +226,10 @@ void TFrmPrincipal::setScreen(Command command, ScreenFactory factory) {
         });
     else
         m_screens.remove(command);
+    enableCommand(command);
 }
 
 void TFrmPrincipal::setPrintingScreen(Command command, PrintingScreenFactory factory) {
-    m_buttons.value(command)->setEnabled(factory != nullptr);
     m_printing.insert(command);
     if (factory)
         m_screens.insert(command, [factory = std::move(factory)](QWidget *owner, TUDMRelatorio *reports) {
@@ -236,6 +237,15 @@ void TFrmPrincipal::setPrintingScreen(Command command, PrintingScreenFactory fac
         });
     else
         m_screens.remove(command);
+    enableCommand(command);
+}
+
+void TFrmPrincipal::enableCommand(Command command) {
+    QToolButton *button = m_buttons.value(command);
+    const bool allowed = !administratorOnly(command) || m_session.operatorIsAdministrator();
+    button->setEnabled(m_screens.contains(command) && allowed);
+    if (administratorOnly(command))
+        button->setToolTip(allowed ? QString() : QStringLiteral("Somente para operadores de nível Administrador."));
 }
 
 void TFrmPrincipal::runCommand(Command command) {
@@ -244,7 +254,7 @@ void TFrmPrincipal::runCommand(Command command) {
         return;
     }
     const auto factory = m_screens.value(command);
-    if (!factory)
+    if (!factory || (administratorOnly(command) && !m_session.operatorIsAdministrator()))
         return;
     ErrorBox::guard(this, [&] {
         // A screen that prints has the report module while it is open; the
@@ -281,6 +291,9 @@ bool TFrmPrincipal::runStartup() {
             if (!(login.LoginAccepted && login.UnitChosen))
                 return false;  // the login has asked the program to end
         }
+        for (auto c = m_buttons.keyBegin(); c != m_buttons.keyEnd(); ++c)
+            if (administratorOnly(*c))
+                enableCommand(*c);
         lblPrefeitura->setText(m_session.UnitLabel);
         lblPrefeitura->adjustSize();
         placeCentreItems();

@@ -37,7 +37,8 @@ public:
         SuporteNorvale,
         Backup,
         Consulta,
-        Impressao
+        Impressao,
+        DadosSolicitante
     };
     // Makes the screen of a command; the main window shows it modally and
     // destroys it. A command without its screen stays disabled.
@@ -55,6 +56,9 @@ public:
     void setScreen(Command command, ScreenFactory factory);
     void setPrintingScreen(Command command, PrintingScreenFactory factory);
     QToolButton *commandButton(Command command) const { return m_buttons.value(command); }
+    // Commands that only an operator of level 1 ("Administrador") may run:
+    // their buttons are enabled after the login of one.
+    static bool administratorOnly(Command command) { return command == Command::DadosSolicitante; }
 
     // Run when the login window shows; the standard update check by default,
     // which asks the site of these settings (the maker's unless changed) and
@@ -79,6 +83,7 @@ private:
     QWidget *buildCommandPage(const QList<QPair<QString, QList<Command>>> &groups);
     void runCommand(Command command);
     void placeCentreItems();
+    void enableCommand(Command command);
 
     QLabel *RibbonCaption;
     QTabWidget *Ribbon;

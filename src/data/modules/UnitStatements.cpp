@@ -32,6 +32,7 @@ QString highestCode() { return QStringLiteral("select IDSOLICITANTE from TBSOLIC
 QString nameContaining() { return SearchTables::containingStatement(SearchTables::of("TBSOLICITANTE"), QStringLiteral("NOME")); }
 QString cpfContaining() { return containing("TBSOLICITANTE", "CPF", 11, "NOME"); }
 QString cnpjContaining() { return containing("TBSOLICITANTE", "CNPJ", 14, "NOME"); }
+QString ofCode() { return QStringLiteral("select * from TBSOLICITANTE where IDSOLICITANTE = ?"); }
 }  // namespace RequesterStatements
 
 namespace SubjectStatements {
@@ -101,6 +102,12 @@ QString ofStatusByNumber() {
 QString ofStatusInPeriodByNumber() {
     return QStringLiteral("select * from TBProtocolo where STATUS = ? and  ( DATADEENTRADA BETWEEN ? AND ?) "
                           "order by ANO DESC, IDPROTOCOLO DESC");
+}
+QString ofRequester() {
+    return QStringLiteral(
+        "select p.IDPROTOCOLO, p.ANO, p.DATADEENTRADA, p.STATUS, p.DESCRICAO, a.DESCRICAO as ASSUNTO"
+        " from TBPROTOCOLO p left join TBASSUNTO a on a.IDASSUNTO = p.ASSUNTO"
+        " where p.SOLICITANTE = ? order by p.ANO, p.IDPROTOCOLO");
 }
 }  // namespace ProtocolStatements
 

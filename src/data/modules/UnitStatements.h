@@ -26,6 +26,7 @@ QString highestCode();
 QString nameContaining(); // a part of the name, case and accents ignored: see SearchTables
 QString cpfContaining();
 QString cnpjContaining();
+QString ofCode();  // the requester's code
 }  // namespace RequesterStatements
 
 namespace SubjectStatements {  // TBASSUNTO
@@ -77,6 +78,9 @@ QString ofStatusInPeriod();
 // The same lists, highest number of the latest year first.
 QString ofStatusByNumber();
 QString ofStatusInPeriodByNumber();
+// The requester's protocols, oldest first, with the subject's name ASSUNTO
+// (kept when the subject is gone).
+QString ofRequester();  // the requester's code
 }  // namespace ProtocolStatements
 
 namespace DocumentStatements {  // TBDOCUMENTOS

@@ -11,6 +11,7 @@ struct SessionState {
     QString ServerAddress;   // empty: the embedded engine
     QString OperatorCode;    // OPERACAO.USUARIO
     QString OperatorName;    // OPERACAO.NOME
+    int OperatorLevel = 0;   // OPERACAO.ACESSO: 1 "Administrador", 2 "Avançado", 3 "Básico"
     QString UnitCode;        // ACESSO.CODIGO
     QString UnitLabel;       // CODIGO + "-" + PREFEITURA
     QString UnitFolder;      // ACESSO.CAMINHO, as the server sees it
@@ -36,6 +37,7 @@ struct SessionState {
 
     // The unit's name as reports print it: the label without "07-".
     QString unitNameForReports() const { return UnitLabel.mid(3); }
+    bool operatorIsAdministrator() const { return OperatorLevel == 1; }
 };
 
 }  // namespace kalvero
