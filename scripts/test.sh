@@ -15,10 +15,27 @@ build_project
 "$KALVERO_ROOT/scripts/firebird-server.sh" start
 trap '"$KALVERO_ROOT/scripts/firebird-server.sh" stop' EXIT
 
+# LeakSanitizer's own tracer now and then dies while it stops a process's
+# threads at exit ("LeakSanitizer has encountered a fatal error"): the test
+# had passed and the checker could not look. When that is the only fault of
+# every failed test, those tests run once more; any other failure stands.
+rerun_checker_faults() {
+  local failed=Testing/Temporary/LastTestsFailed.log log=Testing/Temporary/LastTest.log name output
+  [[ -f $failed && -f $log ]] || return 1
+  while IFS=: read -r _ name; do
+    output=$(awk -v test="$name" '$0 ~ ("Test: " test "$") {on = 1} on {print} on && /end time:/ {exit}' "$log")
+    grep -q 'LeakSanitizer has encountered a fatal error' <<< "$output" || return 1
+    ! grep -Eq 'detected memory leaks|^FAIL!|runtime error' <<< "$output" || return 1
+  done < "$failed"
+  echo "Only LeakSanitizer's tracer failed; running those tests again:"
+  cat "$failed"
+  ctest --output-on-failure --rerun-failed
+}
+
 run_suites() {
   cd "$1"
-  ctest --output-on-failure -j 2 -L embedded
-  ctest --output-on-failure -j 2 -L server
+  ctest --output-on-failure -j 2 -L embedded || rerun_checker_faults
+  ctest --output-on-failure -j 2 -L server || rerun_checker_faults
 }
 
 (run_suites "$BUILD_DIR")
