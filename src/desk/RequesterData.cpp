@@ -1,6 +1,5 @@
 #include "RequesterData.h"
 
-#include "ConsultationInput.h"
 #include "data/firebird/Connection.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/LikePattern.h"
@@ -26,10 +25,9 @@ QString requesterDocumentText(const QString &cpf, const QString &cnpj) {
 
 namespace RequesterDataStore {
 
-QVector<RequesterFound> find(Connection &unit, const QString &typed, bool *more) {
+QVector<RequesterFound> find(Connection &unit, const ConsultationInput &input, bool *more) {
     if (more)
         *more = false;
-    const ConsultationInput input = ConsultationInput::read(typed);
     QString statement;
     QString pattern;
     switch (input.kind) {

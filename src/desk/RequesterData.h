@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConsultationInput.h"
 #include "ConsultationStore.h"
 
 #include <QDate>
@@ -61,11 +62,11 @@ namespace RequesterDataStore {
 // The most requesters a search lists; a narrower search finds the rest.
 constexpr int ListLimit = 200;
 
-// The requesters whose CPF or CNPJ is the one typed (with or without its
-// punctuation), or whose name contains the part typed (case and accents
-// ignored), by name. Empty for anything shorter than a name part. more is
-// set when there were more than ListLimit.
-QVector<RequesterFound> find(Connection &unit, const QString &typed, bool *more = nullptr);
+// The requesters whose CPF or CNPJ is the one read (typed with or without
+// its punctuation), or whose name contains the part read (case and accents
+// ignored), by name. Empty for any other input. more is set when there were
+// more than ListLimit.
+QVector<RequesterFound> find(Connection &unit, const ConsultationInput &input, bool *more = nullptr);
 
 // Nothing when no requester has the code.
 std::optional<RequesterData> read(Connection &unit, int requesterCode);

@@ -114,7 +114,7 @@ void RequesterDataScreen::search() {
     }
     ErrorBox::guard(this, [&] {
         bool more = false;
-        m_found = RequesterDataStore::find(m_unit, edtBusca->text(), &more);
+        m_found = RequesterDataStore::find(m_unit, input, &more);
         grdSolicitantes->setRowCount(int(m_found.size()));
         for (int row = 0; row < m_found.size(); ++row) {
             const RequesterFound &r = m_found[row];

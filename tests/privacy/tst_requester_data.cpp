@@ -94,7 +94,7 @@ private slots:
         QFETCH(QList<int>, codes);
         Register r;
         bool more = true;
-        QCOMPARE(codesOf(RequesterDataStore::find(r.connection(), typed, &more)), codes);
+        QCOMPARE(codesOf(RequesterDataStore::find(r.connection(), ConsultationInput::read(typed), &more)), codes);
         QVERIFY(!more);
     }
 
