@@ -275,6 +275,9 @@ void TFrmSenha::login() {
         m_session.OperatorCode = operators.field(QStringLiteral("USUARIO")).asString();
         m_session.OperatorName = operators.field(QStringLiteral("NOME")).asString();
         m_session.OperatorLevel = int(operators.field(QStringLiteral("ACESSO")).asInteger());
+        // Every write from here on goes on the trails under this operator.
+        m_access.MDatabaseSenha.setTrailOperator(m_session.OperatorCode);
+        m_unit.MDatabasePrincipal.setTrailOperator(m_session.OperatorCode);
 
         cbUnidade->clear();
         RecordSet &units = m_access.tbAcesso;

@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
     unit->MDatabasePrincipal.setServerWait(&serverWait);
     auto registries = std::make_unique<TUDMCadastro>(*unit);
     auto mainWindow = std::make_unique<TFrmPrincipal>(*access, *registries, session);
-    installScreens(*mainWindow, *registries, session);
+    installScreens(*mainWindow, *registries, access->MDatabaseSenha, session);
 
     // A higher priority where the system grants it; never a real-time one.
     setpriority(PRIO_PROCESS, 0, -5);

@@ -224,7 +224,9 @@ void TFrmBakcup::criarBackup() {
     const QDateTime when = m_settings.now();
     try {
         runBeside([&](const std::function<void(int)> &progress) {
-            UnitBackup(databaseName).writeTo(archive, when, progress);
+            UnitBackup backup(databaseName);
+            backup.setTrailOperator(m_session.OperatorCode);
+            backup.writeTo(archive, when, progress);
         });
         fillArchiveList();
         MessageService::inform(this, Caption, QStringLiteral("Backup realizado com sucesso!"),
@@ -259,11 +261,17 @@ void TFrmBakcup::restaurarBackup() {
     const QString safetyCopy = m_backupFolder + BackupPlace::freeSafetyCopyName(m_backupFolder, m_session.UnitCode, when);
     ProgressBar1->setValue(0);
     try {
+        RestoredTrail trail;
         runBeside([&](const std::function<void(int)> &progress) {
-            UnitRestore(databaseName).restoreFrom(chosen, safetyCopy, when, progress);
+            UnitRestore restore(databaseName);
+            restore.setTrailOperator(m_session.OperatorCode);
+            trail = restore.restoreFrom(chosen, safetyCopy, when, progress);
         });
         MessageService::inform(this, Caption, QStringLiteral("Restauração realizada com sucesso!"),
                                MessageService::Icon::Information);
+        MessageService::inform(this, QStringLiteral("Trilha de Auditoria"), trail.text(),
+                               trail.recorded && !trail.continues ? MessageService::Icon::Warning
+                                                                  : MessageService::Icon::Information);
     } catch (const AttachedElsewhere &refused) {
         MessageService::inform(this, Caption, refused.text(), MessageService::Icon::Warning);
     } catch (const std::exception &failure) {

@@ -75,6 +75,11 @@ void UnitBackup::writeTo(const QString &archivePath, const QDateTime &when, cons
     ProgressSteps steps(progress);
     steps.set(0);
     const qint64 expected = databaseBytes();
+    // Read before the engine's backup starts: the copy holds at least this row.
+    Connection unit;
+    unit.setDatabaseName(m_databaseName);
+    unit.setTrailOperator(m_trailOperator);
+    const AuditTrail::Head head = AuditTrail::head(unit);
 
     ArchiveWriter writer(archivePath);
     writer.beginEntry(EntryName, when);
@@ -118,6 +123,9 @@ void UnitBackup::writeTo(const QString &archivePath, const QDateTime &when, cons
             return true;
         });
     }
+    writer.beginEntry(TrailEntryName, when);
+    const QByteArray trailHead = QStringLiteral("IDTRILHA=%1\nHASH=%2\n").arg(head.sequence).arg(head.hash).toUtf8();
+    writer.write(trailHead.constData(), std::size_t(trailHead.size()));
     writer.finish();
     steps.set(WritingShare);
 
@@ -135,8 +143,46 @@ void UnitBackup::writeTo(const QString &archivePath, const QDateTime &when, cons
     }
     if (readBytes != writtenBytes || read.result() != written.result())
         throw FileError(QStringLiteral("O arquivo gravado não confere com a cópia do banco de dados."));
+    // Only a backup on the trail takes its name.
+    TrailEntry entry;
+    entry.table = QStringLiteral("DBPROTOCOLO");
+    entry.key = QFileInfo(archivePath).fileName();
+    entry.action = TrailAction::Backup;
+    entry.values = QStringLiteral("Arquivo: %1\nTamanho: %2 bytes\nTrilha até o registro %3")
+                       .arg(archivePath)
+                       .arg(QFileInfo(writer.temporaryPath()).size())
+                       .arg(head.sequence);
+    AuditTrail::appendAlone(unit, entry);
+    unit.close();
     writer.commit();
     steps.set(100);
+}
+
+std::optional<AuditTrail::Head> UnitBackup::recordedTrailHead(const QString &archivePath) {
+    ArchiveReader reader(archivePath);
+    while (reader.nextFile()) {
+        if (reader.entryName() != TrailEntryName)
+            continue;
+        QByteArray text;
+        char buffer[512];
+        while (const std::size_t got = reader.read(buffer, sizeof buffer)) {
+            text.append(buffer, qsizetype(got));
+            if (text.size() > 4096)
+                break;
+        }
+        AuditTrail::Head head;
+        bool numbered = false;
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.startsWith("IDTRILHA="))
+                head.sequence = line.mid(9).trimmed().toLongLong(&numbered);
+            else if (line.startsWith("HASH="))
+                head.hash = QString::fromLatin1(line.mid(5).trimmed());
+        }
+        if (!numbered || head.hash.size() != 64)
+            throw FileError(QStringLiteral("O registro da trilha de auditoria no arquivo está danificado."));
+        return head;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kalvero

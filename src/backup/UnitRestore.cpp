@@ -125,8 +125,8 @@ int UnitRestore::otherAttachments() const {
 
 bool UnitRestore::swapsFiles() const { return BackupPlace::isLocalServer(m_target.host); }
 
-void UnitRestore::restoreFrom(const QString &archivePath, const QString &safetyCopyPath, const QDateTime &when,
-                              const BackupProgress &progress) const {
+RestoredTrail UnitRestore::restoreFrom(const QString &archivePath, const QString &safetyCopyPath,
+                                       const QDateTime &when, const BackupProgress &progress) const {
     const auto report = [&](int percent) {
         if (progress)
             progress(percent);
@@ -145,8 +145,17 @@ void UnitRestore::restoreFrom(const QString &archivePath, const QString &safetyC
         throw AttachedElsewhere(others);
     const bool files = swapsFiles();
     const int safetyEnd = 30;
+    const std::optional<AuditTrail::Head> recorded = UnitBackup::recordedTrailHead(archivePath);
+    AuditTrail::Head replaced;
     try {
-        UnitBackup(m_databaseName).writeTo(safetyCopyPath, when, [&](int p) { report(p * safetyEnd / 100); });
+        UnitBackup safety(m_databaseName);
+        safety.setTrailOperator(m_trailOperator);
+        {
+            Connection current;
+            current.setDatabaseName(m_databaseName);
+            replaced = AuditTrail::head(current);
+        }
+        safety.writeTo(safetyCopyPath, when, [&](int p) { report(p * safetyEnd / 100); });
     } catch (const Failure &failure) {
         throw Failure(QStringLiteral("A cópia de segurança do banco de dados atual não pôde ser feita, "
                                      "e nada foi restaurado: ") +
@@ -164,7 +173,63 @@ void UnitRestore::restoreFrom(const QString &archivePath, const QString &safetyC
         report(ServerReplaceStart);
         replaceOnServer(archivePath, safetyCopyPath, stage(ServerReplaceStart, 99));
     }
+    RestoredTrail trail = checkTrail(archivePath, recorded, replaced, safetyCopyPath);
     report(100);
+    return trail;
+}
+
+RestoredTrail UnitRestore::checkTrail(const QString &archivePath, const std::optional<AuditTrail::Head> &recorded,
+                                      const AuditTrail::Head &replaced, const QString &safetyCopyPath) const {
+    RestoredTrail trail;
+    trail.recorded = recorded;
+    trail.replaced = replaced;
+    trail.safetyCopy = QFileInfo(safetyCopyPath).fileName();
+    Connection restored;
+    restored.setDatabaseName(m_databaseName);
+    restored.setTrailOperator(m_trailOperator);
+    trail.verdict = TrailCheck::verify(restored);
+    trail.continues = recorded && TrailCheck::continues(restored, trail.verdict, *recorded);
+    // The restore itself goes on the restored trail, after what it found.
+    TrailEntry entry;
+    entry.table = QStringLiteral("DBPROTOCOLO");
+    entry.key = QFileInfo(archivePath).fileName();
+    entry.action = TrailAction::Restore;
+    entry.values = QStringLiteral("Arquivo: %1\nCópia de segurança do banco substituído: %2\n"
+                                  "Trilha registrada no arquivo: %3\nTrilha restaurada: %4\n"
+                                  "Trilha do banco substituído até o registro %5")
+                       .arg(archivePath, safetyCopyPath,
+                            recorded ? QStringLiteral("até o registro %1, %2")
+                                           .arg(recorded->sequence)
+                                           .arg(trail.continues ? QStringLiteral("continuada")
+                                                                : QStringLiteral("NÃO continuada"))
+                                     : QStringLiteral("nenhuma (arquivo anterior à trilha)"),
+                            trail.verdict.intact ? QStringLiteral("íntegra") : trail.verdict.text())
+                       .arg(replaced.sequence);
+    AuditTrail::appendAlone(restored, entry);
+    restored.close();
+    return trail;
+}
+
+QString RestoredTrail::text() const {
+    QString text;
+    if (!recorded)
+        text = QStringLiteral("O arquivo restaurado é de antes da trilha de auditoria e não registra onde ela estava.\n") +
+               verdict.text();
+    else if (continues)
+        text = QStringLiteral("A trilha de auditoria restaurada continua a registrada no backup (até o registro %1).")
+                   .arg(recorded->sequence);
+    else
+        text = QStringLiteral("A trilha de auditoria restaurada NÃO continua a registrada no backup (até o registro %1).\n")
+                   .arg(recorded->sequence) +
+               verdict.text();
+    const qint64 restoredUpTo = verdict.last.sequence;
+    if (replaced.sequence > restoredUpTo)
+        text += QStringLiteral("\nO banco substituído tinha a trilha até o registro %1; os registros depois do %2 "
+                               "estão na cópia de segurança %3.")
+                    .arg(replaced.sequence)
+                    .arg(restoredUpTo)
+                    .arg(safetyCopy);
+    return text;
 }
 
 void UnitRestore::makeRestored(const QString &archivePath, const std::function<void(double)> &progress) const {

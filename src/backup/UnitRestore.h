@@ -2,6 +2,8 @@
 
 #include "UnitBackup.h"
 
+#include "data/audit/TrailCheck.h"
+
 namespace kalvero {
 
 // Puts the database of an archive in place of a unit's database without ever
@@ -15,6 +17,20 @@ namespace kalvero {
 // server itself replaces the shut-down database from the archive's stream,
 // and puts it back from the safety copy if that fails. On any failure the
 // current database stays as it was, and the failure (a Failure) says why.
+// What a restore found of the audit trail: the head the archive recorded, the
+// restored trail's own check, whether it continues that head, and where the
+// replaced database's trail had got to.
+struct RestoredTrail {
+    std::optional<AuditTrail::Head> recorded;  // none in an archive from before the trail
+    TrailVerdict verdict;
+    bool continues = false;
+    AuditTrail::Head replaced;
+    QString safetyCopy;
+
+    // What the restore screen says after its own message.
+    QString text() const;
+};
+
 class UnitRestore {
 public:
     explicit UnitRestore(const QString &databaseName);
@@ -35,8 +51,13 @@ public:
     // The progress at which a remote server starts replacing the current database.
     static constexpr int ServerReplaceStart = 60;
 
-    void restoreFrom(const QString &archivePath, const QString &safetyCopyPath, const QDateTime &when,
-                     const BackupProgress &progress = {}) const;
+    // Checks the restored database's trail against the head the archive
+    // recorded, and puts the restore on it.
+    RestoredTrail restoreFrom(const QString &archivePath, const QString &safetyCopyPath, const QDateTime &when,
+                              const BackupProgress &progress = {}) const;
+
+    // The operator the trail names for the restore and its safety copy.
+    void setTrailOperator(const QString &code) { m_trailOperator = code; }
 
 private:
     void makeRestored(const QString &archivePath, const std::function<void(double)> &progress) const;
@@ -49,8 +70,12 @@ private:
     void replaceOnServer(const QString &archivePath, const QString &safetyCopyPath,
                          const std::function<void(double)> &progress) const;
 
+    RestoredTrail checkTrail(const QString &archivePath, const std::optional<AuditTrail::Head> &recorded,
+                             const AuditTrail::Head &replaced, const QString &safetyCopyPath) const;
+
     QString m_databaseName;
     DatabaseTarget m_target;
+    QString m_trailOperator;
 };
 
 // A restore refused because other workstations are attached.

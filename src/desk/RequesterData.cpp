@@ -1,5 +1,7 @@
 #include "RequesterData.h"
 
+#include "AuditTrailQuery.h"
+
 #include "data/firebird/Connection.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/LikePattern.h"
@@ -111,7 +113,10 @@ std::optional<RequesterData> readOnce(Connection &unit, int requesterCode) {
 }  // namespace
 
 std::optional<RequesterData> read(Connection &unit, int requesterCode) {
-    return unit.readAgainIfLost([&] { return readOnce(unit, requesterCode); });
+    std::optional<RequesterData> data = unit.readAgainIfLost([&] { return readOnce(unit, requesterCode); });
+    if (data)
+        data->trail = AuditTrailQuery::ofRequester(unit, requesterCode);
+    return data;
 }
 
 }  // namespace RequesterDataStore

@@ -2,6 +2,7 @@
 
 #include "ConsultationInput.h"
 #include "ConsultationStore.h"
+#include "data/audit/TrailEntry.h"
 
 #include <QDate>
 #include <QString>
@@ -52,6 +53,7 @@ struct RequesterData {
     QString email;
     QString telephone;
     QVector<Protocol> protocols;  // oldest first
+    QVector<TrailRow> trail;      // the trail's rows that name them, oldest first
 
     bool company() const { return !cnpj.isEmpty(); }
 };

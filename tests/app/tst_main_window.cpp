@@ -4,6 +4,7 @@
 #include "WindowDriving.h"
 
 #include "access/TFrmSenha.h"
+#include "access/Tdm2.h"
 #include "data/ProgramPaths.h"
 #include "app/shell/ScreenCatalog.h"
 #include "app/shell/TFrmPrincipal.h"
@@ -302,7 +303,7 @@ private slots:
     void registryScreensOpenFromTheirCommands() {
         test::ShellFixture f;
         TFrmPrincipal window(*f.access, *f.registries, f.session);
-        installScreens(window, *f.registries, f.session);
+        installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
         QVERIFY(window.commandButton(Command::Solicitante)->isEnabled());
@@ -428,7 +429,7 @@ private slots:
                                 "insert into TBPROTOCOLO values ('00012', '2014', 1, 1, '2014-05-20', '0', 'PEDIDO')"})
             f.execute(f.unitDatabaseName(), QString::fromUtf8(sql));
         TFrmPrincipal window(*f.access, *f.registries, f.session);
-        installScreens(window, *f.registries, f.session);
+        installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
         logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
         QVERIFY(startUp(window));
 
@@ -474,7 +475,7 @@ private slots:
         f.addOperator(QStringLiteral("AVAN"), QStringLiteral("22222"), 2, QStringLiteral("Avançado"));
         f.addOperator(QStringLiteral("BASI"), QStringLiteral("33333"), 3, QStringLiteral("Básico"));
         TFrmPrincipal window(*f.access, *f.registries, f.session);
-        installScreens(window, *f.registries, f.session);
+        installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
         QVERIFY(!window.commandButton(Command::DadosSolicitante)->isEnabled());  // before anyone logs in
         const QString password = user == QLatin1String("ADM1") ? QStringLiteral("12345")
                                  : user == QLatin1String("AVAN") ? QStringLiteral("22222")

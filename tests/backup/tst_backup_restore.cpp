@@ -100,7 +100,7 @@ private slots:
         UnitBackup(f.databaseName).writeTo(archive, When);
         stop = true;
         writer.join();
-        QCOMPARE(entries(archive), QStringList{UnitBackup::EntryName});
+        QCOMPARE(entries(archive), (QStringList{UnitBackup::EntryName, UnitBackup::TrailEntryName}));
 
         // Back into a new database beside it, by restoring over the unit.
         const QStringList live = f.protocols();
@@ -133,7 +133,7 @@ private slots:
         UnitBackup(f.databaseName).writeTo(archive, When);
         f.addProtocols(4, 4);
         UnitBackup(f.databaseName).writeTo(archive, When);
-        QCOMPARE(entries(archive), QStringList{UnitBackup::EntryName});
+        QCOMPARE(entries(archive), (QStringList{UnitBackup::EntryName, UnitBackup::TrailEntryName}));
         f.addProtocols(5, 6);
 
         const QString safety = f.archive(BackupPlace::safetyCopyName(QFileInfo(archive).fileName()));
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(f.protocols(), numbers(1, 3));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("antes"));
-        QCOMPARE(entries(archive), QStringList{UnitBackup::EntryName});
+        QCOMPARE(entries(archive), (QStringList{UnitBackup::EntryName, UnitBackup::TrailEntryName}));
     }
 
     // Whatever is wrong with the archive, the database stays as it was and

@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 
 #include "access/TFrmSenha.h"
+#include "access/Tdm2.h"
 #include "app/install/DemoDataSeeder.h"
 #include "app/shell/ScreenCatalog.h"
 #include "app/shell/TFrmPrincipal.h"
@@ -21,6 +22,8 @@
 #include "consultation/StatusSlipPrint.h"
 #include "consultation/TCON_Protocolos.h"
 #include "privacy/RequesterDataScreen.h"
+#include "audit/AuditTrailScreen.h"
+#include "data/records/RecordSet.h"
 #include "data/ProgramPaths.h"
 #include "protocols/ProtocolPrintCommands.h"
 #include "reports/screen/TFrmImpressao.h"
@@ -131,7 +134,7 @@ int main(int argc, char *argv[]) {
     }
 
     TFrmPrincipal window(*f.access, *f.registries, f.session);
-    installScreens(window, *f.registries, f.session);
+    installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
     window.loginUpdateCheck = nullptr;
     window.resize(1024, 700);
     // The login as the operator sees it with the code typed, then the unit chosen.
@@ -418,6 +421,40 @@ int main(int argc, char *argv[]) {
         }
         list->selectRow(bestRow);
         save(&screen, QStringLiteral("dados-solicitante.png"));
+        screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
+        screen.close();
+    }
+    // The trail after a few of the desk's writes, as the administrator lists it.
+    {
+        Connection &unit = f.unit->MDatabasePrincipal;
+        unit.setTrailOperator(QStringLiteral("ADM1"));
+        RecordSet sectors(QStringLiteral("cdsTBSetor"));
+        sectors.setConnection(&unit);
+        sectors.openWith(QStringLiteral("select * from TBSETOR where IDSETOR = (select max(IDSETOR) from TBSETOR)"));
+        const int next = sectors.field(QStringLiteral("IDSETOR")).asInteger() + 1;
+        sectors.append();
+        sectors.field(QStringLiteral("IDSETOR")).setValue(next);
+        sectors.field(QStringLiteral("NOME")).setValue(QStringLiteral("OUVIDORIA"));
+        sectors.post();
+        sectors.applyUpdates();
+        sectors.edit();
+        sectors.field(QStringLiteral("NOME")).setValue(QStringLiteral("OUVIDORIA MUNICIPAL"));
+        sectors.post();
+        sectors.applyUpdates();
+        RecordSet protocol(QStringLiteral("cdsTBProtocolo"));
+        protocol.setConnection(&unit);
+        protocol.openWith(QStringLiteral("select first 1 * from TBPROTOCOLO where STATUS = '0' order by ANO desc, IDPROTOCOLO desc"));
+        protocol.edit();
+        protocol.field(QStringLiteral("DESCRICAO")).setValue(protocol.field(QStringLiteral("DESCRICAO")).asString() +
+                                                             QStringLiteral(" (ENDERECO CORRIGIDO)"));
+        protocol.post();
+        protocol.applyUpdates();
+        AuditTrailScreen screen(unit, f.access->MDatabaseSenha, f.session, [](ReportLayout &layout, QWidget *) {
+            savePrinted(layout, QStringLiteral("trilha-auditoria-pagina"), 80);
+        });
+        screen.show();
+        screen.findChild<QPushButton *>(QStringLiteral("btnConsultar"))->click();
+        save(&screen, QStringLiteral("trilha-auditoria.png"));
         screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
         screen.close();
     }

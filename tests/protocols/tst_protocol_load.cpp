@@ -1,5 +1,8 @@
 #include "TestDatabase.h"
 
+#include "data/audit/TrailCheck.h"
+#include "data/firebird/Connection.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
@@ -121,6 +124,14 @@ class ProtocolLoadTest : public QObject {
                                     {number})
                              .toString() == QLatin1String("1"),
                      qPrintable(number));
+        // One chain through every save and cancellation, written at once by all the desks.
+        {
+            Connection check;
+            check.setDatabaseName(database);
+            const TrailVerdict verdict = TrailCheck::verify(check);
+            QVERIFY2(verdict.intact, qPrintable(verdict.text()));
+            QCOMPARE(verdict.rows, qint64(3 * total + cancelled.size()));
+        }
 
         qInfo("%s: %d desks x %d saves (+1 desk cancelling, %d cancelled): wall %.1f s, median %.1f ms, p99 %.1f ms, "
               "slowest %.1f ms; turns waited %d",

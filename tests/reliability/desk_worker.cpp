@@ -119,6 +119,7 @@ int main(int argc, char **argv) {
     }
     TDM dm;
     dm.MDatabasePrincipal.setDatabaseName(o.database);
+    dm.MDatabasePrincipal.setTrailOperator(o.desk.left(4));
     TUDMCadastro cadastro(dm);
     ProtocolStore protocols(cadastro);
     MovementStore movements(cadastro);

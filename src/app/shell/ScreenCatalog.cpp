@@ -1,6 +1,7 @@
 #include "ScreenCatalog.h"
 
 #include "TFrmPrincipal.h"
+#include "audit/AuditTrailScreen.h"
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
 #include "data/modules/ReportModuleScope.h"
@@ -20,7 +21,7 @@
 
 namespace kalvero {
 
-void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState &session) {
+void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &access, SessionState &session) {
     using Command = TFrmPrincipal::Command;
     // The main window keeps the report module alive while the protocol
     // screen or the report screen is open.
@@ -62,6 +63,10 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, SessionState 
     mainWindow.setScreen(Command::DadosSolicitante, [&](QWidget *owner) {
         return new RequesterDataScreen(data.connectionModule().MDatabasePrincipal, session,
                                        ReportPresenters::preview, owner);
+    });
+    mainWindow.setScreen(Command::TrilhaAuditoria, [&](QWidget *owner) {
+        return new AuditTrailScreen(data.connectionModule().MDatabasePrincipal, access, session,
+                                    ReportPresenters::preview, owner);
     });
 }
 

@@ -57,6 +57,7 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     case C::Consulta: return {QStringLiteral("Consulta"), QStyle::SP_FileDialogInfoView};
     case C::Impressao: return {QStringLiteral("Impressão"), QStyle::SP_FileDialogListView};
     case C::DadosSolicitante: return {QStringLiteral("Dados do Solicitante"), QStyle::SP_FileDialogInfoView};
+    case C::TrilhaAuditoria: return {QStringLiteral("Trilha de Auditoria"), QStyle::SP_FileDialogContentsView};
     }
     return {};
 }
@@ -162,6 +163,7 @@ QWidget *TFrmPrincipal::buildRibbon() {
                                      {QStringLiteral("Consulta de Protocolos"), {C::Consulta}}}),
                    QStringLiteral("Principal"));
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup, C::Impressao}},
+                                     {QStringLiteral("Segurança"), {C::TrilhaAuditoria}},
                                      {QStringLiteral("LGPD"), {C::DadosSolicitante}}}),
                    QStringLiteral("Manutenção do Sistema"));
 

@@ -38,7 +38,8 @@ public:
         Backup,
         Consulta,
         Impressao,
-        DadosSolicitante
+        DadosSolicitante,
+        TrilhaAuditoria
     };
     // Makes the screen of a command; the main window shows it modally and
     // destroys it. A command without its screen stays disabled.
@@ -58,7 +59,9 @@ public:
     QToolButton *commandButton(Command command) const { return m_buttons.value(command); }
     // Commands that only an operator of level 1 ("Administrador") may run:
     // their buttons are enabled after the login of one.
-    static bool administratorOnly(Command command) { return command == Command::DadosSolicitante; }
+    static bool administratorOnly(Command command) {
+        return command == Command::DadosSolicitante || command == Command::TrilhaAuditoria;
+    }
 
     // Run when the login window shows; the standard update check by default,
     // which asks the site of these settings (the maker's unless changed) and

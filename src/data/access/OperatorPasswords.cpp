@@ -5,7 +5,10 @@
 #include "../firebird/Connection.h"
 #include "../firebird/FirebirdError.h"
 #include "../modules/AccessStatements.h"
+#include "../audit/AuditTrail.h"
 #include "../records/RecordSet.h"
+#include "../records/WriteTransaction.h"
+#include "../schema/AccessSchema.h"
 
 #include <QSet>
 
@@ -79,8 +82,22 @@ bool OperatorPasswords::ensureColumns() {
         m_access.execute(OperatorPasswordStatements::plainMayBeEmpty());
         added = true;
     }
-    return added;
+    return AuditTrail::ensureTables(m_access) || added;
 }
+
+namespace {
+
+// The operator's row as the trail names it; passwords never show.
+TrailEntry passwordEntry(const QString &user, const QString &action, const QString &values) {
+    TrailEntry entry;
+    entry.table = AccessSchema::operatorTable().name;
+    entry.key = QStringLiteral("USUARIO=") + user;
+    entry.action = action;
+    entry.values = values;
+    return entry;
+}
+
+}  // namespace
 
 int OperatorPasswords::waitAfter(int failures) {
     if (failures < FailuresBeforeWait)
@@ -123,15 +140,26 @@ OperatorPasswords::Outcome OperatorPasswords::check(const QString &user, const Q
         m_access.execute(OperatorPasswordStatements::countFailure(), {Clock::now(), user});
         return {};
     }
-    if (hash.isEmpty())
-        m_access.execute(OperatorPasswordStatements::storeHash(), {PasswordHash::make(password), user});
-    else if (failures != 0)
+    if (hash.isEmpty()) {
+        WriteTransaction migrate(m_access);
+        migrate.execute(OperatorPasswordStatements::storeHash(), {PasswordHash::make(password), user});
+        migrate.addToTrail(passwordEntry(user, TrailAction::Update,
+                                         QStringLiteral("SENHA: (alterada)\nSENHA_HASH: (alterada)")));
+        migrate.commit();
+    } else if (failures != 0)
         m_access.execute(OperatorPasswordStatements::clearFailures(), {user});
     return {true, 0};
 }
 
 void OperatorPasswords::addOperator(const QString &user, const QString &password, int level, const QString &name) {
-    m_access.execute(OperatorPasswordStatements::insertOperator(), {user, PasswordHash::make(password), level, name});
+    WriteTransaction add(m_access);
+    add.execute(OperatorPasswordStatements::insertOperator(), {user, PasswordHash::make(password), level, name});
+    add.addToTrail(passwordEntry(user, TrailAction::Insert,
+                                 QStringLiteral("USUARIO: %1\nSENHA_HASH: (alterada)\nACESSO: %2\nNOME: %3")
+                                     .arg(user)
+                                     .arg(level)
+                                     .arg(name)));
+    add.commit();
 }
 
 QString OperatorPasswords::hashTyped(RecordSet &operators) {

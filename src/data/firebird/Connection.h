@@ -62,6 +62,12 @@ public:
     // setup's check of a key before it is stored. Empty: the file's.
     void setServerKey(const QByteArray &key) { m_serverKey = key; }
 
+    // The operator whom the audit trail names for the writes made through
+    // this connection: set at login, empty before (a command-line tool's
+    // writes are named by the tool).
+    void setTrailOperator(const QString &code) { m_trailOperator = code; }
+    const QString &trailOperator() const { return m_trailOperator; }
+
     void open();
     void close();
     bool isConnected() const { return m_attachment != nullptr; }
@@ -152,6 +158,7 @@ public:
 private:
     QString m_databaseName;
     QByteArray m_serverKey;
+    QString m_trailOperator;
     const ColumnCatalogue *m_catalogue = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
     bool m_remote = false;

@@ -1,6 +1,7 @@
 #include "UnitOpening.h"
 
 #include "SchemaUpgrade.h"
+#include "../audit/AuditTrail.h"
 #include "TDM.h"
 #include "TUDMCadastro.h"
 #include "../records/RecordSet.h"
@@ -17,6 +18,7 @@ void OpenUnitDatabase(TUDMCadastro &data, SessionState &session) {
     EnsureTemplateIndexes(dm.MDatabasePrincipal);
     EnsureNumberingTable(dm.MDatabasePrincipal);
     EnsureSearchTables(dm.MDatabasePrincipal);
+    AuditTrail::ensureTables(dm.MDatabasePrincipal);
 
     RecordSet &entity = data.cdsTBEntidade;
     entity.close();

@@ -1,7 +1,11 @@
 #include "ChangeWriter.h"
 
 #include "FieldCoercion.h"
+#include "../audit/TrailValues.h"
 #include "../firebird/Connection.h"
+#include "../schema/ColumnCatalogue.h"
+#include "../schema/TrailSchema.h"
+#include "../schema/UnitSchema.h"
 
 namespace kalvero {
 
@@ -146,6 +150,74 @@ void ChangeWriter::write(Connection &connection, fb::Transaction &transaction, c
     const quint64 affected = connection.prepare(sql)->execute(transaction, params);
     if (findsRow && affected == 0)
         throw DatabaseError::rowChangedElsewhere();
+}
+
+std::optional<TrailEntry> ChangeWriter::trailEntry(const Connection &connection,
+                                                   const CachedRows::Change &change) const {
+    const ColumnCatalogue *catalogue = connection.catalogue();
+    const TableDefinition *definition = catalogue ? catalogue->table(m_table) : nullptr;
+    if (!definition || TrailSchema::isTrailTable(m_table) ||
+        m_table.compare(UnitSchema::labelScratchTable().name, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+
+    TrailEntry entry;
+    entry.table = definition->name;
+    const QByteArray &row = change.kind == CachedRows::Kind::Delete ? *change.original : *change.values;
+    const auto valueOf = [&](const QString &column) -> QVariant {
+        for (qsizetype i = 0; i < m_columnNames.size(); ++i)
+            if (m_columnNames.at(i).compare(column, Qt::CaseInsensitive) == 0)
+                return m_format.value(row, m_fieldIndexes.at(i));
+        return {};
+    };
+    const auto shown = [](const QString &column, const QVariant &value) {
+        return TrailValues::isSecret(column) ? QStringLiteral("(alterada)") : TrailValues::text(value);
+    };
+
+    QStringList key;
+    for (const QString &column : definition->primaryKey)
+        key << column + QLatin1Char('=') + TrailValues::text(valueOf(column));
+    entry.key = key.join(QStringLiteral("; "));
+    const QVariant number = valueOf(QStringLiteral("IDPROTOCOLO"));
+    const QVariant year = valueOf(QStringLiteral("ANO"));
+    if (!number.isNull() && !year.isNull())
+        entry.protocol = number.toString() + QLatin1Char('/') + year.toString();
+    if (entry.table == QLatin1String("TBPROTOCOLO"))
+        entry.requester = valueOf(QStringLiteral("SOLICITANTE"));
+    else if (entry.table == QLatin1String("TBSOLICITANTE"))
+        entry.requester = valueOf(QStringLiteral("IDSOLICITANTE"));
+
+    QStringList lines;
+    switch (change.kind) {
+    case CachedRows::Kind::Insert:
+    case CachedRows::Kind::Delete:
+        entry.action = change.kind == CachedRows::Kind::Insert ? TrailAction::Insert : TrailAction::Delete;
+        for (int k = 0; k < m_fieldIndexes.size(); ++k) {
+            const QVariant v = m_format.value(row, m_fieldIndexes.at(k));
+            if (!v.isNull())
+                lines << m_columnNames.at(k) + QStringLiteral(": ") + shown(m_columnNames.at(k), v);
+        }
+        break;
+    case CachedRows::Kind::Update:
+        entry.action = TrailAction::Update;
+        for (int k = 0; k < m_fieldIndexes.size(); ++k) {
+            const QVariant now = m_format.value(*change.values, m_fieldIndexes.at(k));
+            const QVariant before = m_format.value(*change.original, m_fieldIndexes.at(k));
+            if (now.isNull() == before.isNull() && now == before)
+                continue;
+            const QString &column = m_columnNames.at(k);
+            if (TrailValues::cancels(entry.table, column, now))
+                entry.action = TrailAction::Cancel;
+            lines << (TrailValues::isSecret(column)
+                          ? column + QStringLiteral(": (alterada)")
+                          : column + QStringLiteral(": ") + TrailValues::text(before) + QStringLiteral(" → ") +
+                                TrailValues::text(now));
+        }
+        if (lines.isEmpty())
+            return std::nullopt;
+        break;
+    }
+    entry.values = lines.join(QLatin1Char('\n'));
+    return entry;
 }
 
 }  // namespace kalvero

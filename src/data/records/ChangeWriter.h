@@ -3,6 +3,9 @@
 #include "CachedRows.h"
 #include "FieldDef.h"
 #include "PackedRowFormat.h"
+#include "../audit/TrailEntry.h"
+
+#include <optional>
 
 #include <QStringList>
 #include <QVector>
@@ -42,6 +45,11 @@ public:
     // values they have in row.
     QByteArray reread(Connection &connection, fb::Transaction &transaction, const QStringList &keyColumns,
                       const QByteArray &row) const;
+
+    // What the trail keeps of a change this writer wrote: nothing for a
+    // table the connection's catalogue does not know as the desk's (scratch
+    // tables, the trail itself) or for an update that changes no column.
+    std::optional<TrailEntry> trailEntry(const Connection &connection, const CachedRows::Change &change) const;
 
     const QString &table() const { return m_table; }
 

@@ -1,6 +1,7 @@
 #include "ReconnectingApply.h"
 
 #include "RecordSet.h"
+#include "../audit/AuditTrail.h"
 #include "../firebird/Connection.h"
 #include "../firebird/FirebirdClient.h"
 
@@ -71,11 +72,14 @@ void ReconnectingApply::write(bool &committing) {
         m_connection.guardAttachment([&] {
             fb::Transaction transaction(m_connection.attachment(), fb::Transaction::Mode::ReadWrite,
                                         m_connection.lockWaitSeconds());
+            QVector<TrailEntry> trail;
             for (const CachedRows::Change &change : m_set.pendingChanges()) {
                 QElapsedTimer waited;
                 waited.start();
                 try {
                     m_writer.write(m_connection, transaction, change);
+                    if (std::optional<TrailEntry> entry = m_writer.trailEntry(m_connection, change))
+                        trail.push_back(std::move(*entry));
                 } catch (const DatabaseError &e) {
                     if (e.isConnectionLost())
                         throw;
@@ -84,6 +88,8 @@ void ReconnectingApply::write(bool &committing) {
                     refused.insert(change.id);
                 }
             }
+            // Only the changes written go on the trail; its head is taken last.
+            AuditTrail::append(m_connection, transaction, trail);
             committing = true;
             transaction.commit();
         });

@@ -2,6 +2,7 @@
 
 #include "ChangeWriter.h"
 #include "RecordSet.h"
+#include "../audit/AuditTrail.h"
 #include "../firebird/Connection.h"
 
 namespace kalvero {
@@ -71,10 +72,15 @@ void WriteTransaction::write(RecordSet &set) {
     if (set.connection() != &m_connection)
         throw DatabaseError(QStringLiteral("%1: a transação é de outra conexão.").arg(set.name()));
     const ChangeWriter writer = set.changeWriter();
+    QVector<TrailEntry> trail;
     run([&](fb::Transaction &transaction) {
-        for (const CachedRows::Change &change : set.pendingChanges())
+        for (const CachedRows::Change &change : set.pendingChanges()) {
             writer.write(m_connection, transaction, change);
+            if (std::optional<TrailEntry> entry = writer.trailEntry(m_connection, change))
+                trail.push_back(std::move(*entry));
+        }
     });
+    m_trail += trail;
     enlist(set, set.revision());
 }
 
@@ -94,8 +100,11 @@ void WriteTransaction::commit() {
         if (!a.set || a.set->revision() != a.revision || a.set->isEditing())
             throw DatabaseError(QStringLiteral("%1: o conjunto mudou depois de enviar suas alterações; nada foi gravado.")
                                     .arg(a.set ? a.set->name() : QString()));
+    // The trail's head is taken last, so a save holds it only for its commit.
+    run([&](fb::Transaction &transaction) { AuditTrail::append(m_connection, transaction, m_trail); });
     run([](fb::Transaction &transaction) { transaction.commit(); }, true);
     m_transaction.reset();
+    m_trail.clear();
     for (const Applied &a : m_applied)
         a.set->settleChanges();
     m_applied.clear();
@@ -103,6 +112,7 @@ void WriteTransaction::commit() {
 
 void WriteTransaction::rollback() {
     m_applied.clear();
+    m_trail.clear();
     if (!m_transaction)
         return;
     std::unique_ptr<fb::Transaction> transaction = std::move(m_transaction);

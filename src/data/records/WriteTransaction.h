@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../audit/TrailEntry.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -52,6 +54,11 @@ public:
     // (RecordSet::applyUpdates(WriteTransaction &) sees to that).
     void write(RecordSet &set);
 
+    // A write done with execute() that the trail must show (the few the save
+    // path makes by statement); it goes on the trail with the commit.
+    void addToTrail(const TrailEntry &entry) { m_trail.push_back(entry); }
+
+    // Adds the trail's rows of what was written, then commits.
     void commit();
     void rollback();
 
@@ -73,6 +80,7 @@ private:
         quint64 revision;  // the set as it was applied
     };
     std::vector<Applied> m_applied;
+    QVector<TrailEntry> m_trail;  // what the writes so far put on the trail
 };
 
 }  // namespace kalvero

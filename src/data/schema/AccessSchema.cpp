@@ -1,4 +1,5 @@
 #include "AccessSchema.h"
+#include "TrailSchema.h"
 
 #include "../firebird/Connection.h"
 
@@ -38,7 +39,8 @@ const TableDefinition &unitTable() {
 }
 
 const ColumnCatalogue &catalogue() {
-    static const ColumnCatalogue catalogue({&operatorTable(), &unitTable()});
+    static const ColumnCatalogue catalogue(
+        {&operatorTable(), &unitTable(), &TrailSchema::trailTable(), &TrailSchema::headTable()});
     return catalogue;
 }
 
@@ -47,6 +49,8 @@ const TableDefinition *table(const QString &name) { return catalogue().table(nam
 void createTables(Connection &connection) {
     connection.execute(operatorTable().createStatement());
     connection.execute(unitTable().createStatement());
+    for (const QString &statement : TrailSchema::createStatements())
+        connection.execute(statement);
 }
 
 }  // namespace kalvero::AccessSchema

@@ -1,4 +1,5 @@
 #include "UnitSchema.h"
+#include "TrailSchema.h"
 
 #include "../firebird/Connection.h"
 
@@ -187,7 +188,7 @@ const ColumnCatalogue &catalogue() {
         QVector<const TableDefinition *> tables;
         for (const TableDefinition &t : templateTables())
             tables << &t;
-        tables << &labelScratchTable();
+        tables << &labelScratchTable() << &TrailSchema::trailTable() << &TrailSchema::headTable();
         return ColumnCatalogue(tables);
     }();
     return catalogue;
@@ -212,6 +213,8 @@ void createTemplateTables(Connection &connection) {
     for (const TableDefinition &t : templateTables())
         for (const QString &statement : t.constraintStatements())
             connection.execute(statement);
+    for (const QString &statement : TrailSchema::createStatements())
+        connection.execute(statement);
 }
 
 }  // namespace UnitSchema

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "data/schema/UnitSchema.h"
 #include "data/session/SessionState.h"
+#include "desk/AuditTrailQuery.h"
 #include "desk/RequesterData.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
@@ -100,6 +101,19 @@ QList<QVariantList> RequesterDataLayout::rowsOf(const RequesterData &d) {
         for (auto step = p.detail.path.crbegin(); step != p.detail.path.crend(); ++step)
             movements << movementLine(*step);
         list(QStringLiteral("Movimentações:"), movements, QStringLiteral("Nenhuma: o protocolo está na recepção."));
+    }
+
+    // Who wrote what about them, and when: one row per entry.
+    section = QStringLiteral("REGISTROS DA TRILHA DE AUDITORIA: %1").arg(d.trail.size());
+    if (d.trail.isEmpty())
+        field(QString(), QStringLiteral("Nenhum registro da trilha nomeia este solicitante."));
+    for (const TrailRow &t : d.trail) {
+        QString what = t.entry.action + QLatin1Char(' ') + t.entry.table;
+        if (!t.entry.key.isEmpty())
+            what += QStringLiteral(" (") + t.entry.key + QLatin1Char(')');
+        what += QStringLiteral(", por ") + dashWhenEmpty(t.operatorName) + QStringLiteral(" na estação ") +
+                dashWhenEmpty(t.workstation) + QStringLiteral(": ") + AuditTrailQuery::valuesInOneLine(t);
+        field(t.when.toString(QStringLiteral("dd/MM/yyyy HH:mm")), what);
     }
     return rows;
 }
