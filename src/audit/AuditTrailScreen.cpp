@@ -1,6 +1,7 @@
 #include "AuditTrailScreen.h"
 
 #include "data/Clock.h"
+#include "data/audit/AuditTrail.h"
 #include "data/audit/TrailCheck.h"
 #include "data/firebird/Connection.h"
 #include "data/session/SessionState.h"
@@ -196,6 +197,9 @@ void AuditTrailScreen::search() {
         bool more = false;
         {
             const BusyCursor busy;
+            // A database where nothing has been written since this version
+            // came has no trail yet: it is made, empty.
+            AuditTrail::ensureTables(chosenTrail());
             m_rows = AuditTrailQuery::find(chosenTrail(), filter, &more);
         }
         grdTrilha->setRowCount(int(m_rows.size()));
@@ -248,6 +252,7 @@ void AuditTrailScreen::verify() {
         TrailVerdict verdict;
         {
             const BusyCursor busy;
+            AuditTrail::ensureTables(chosenTrail());
             verdict = TrailCheck::verify(chosenTrail());
         }
         m_lastCheck = QStringLiteral("Verificação em %1: %2")

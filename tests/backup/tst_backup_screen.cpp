@@ -33,6 +33,16 @@ using Icon = MessageService::Icon;
 
 namespace {
 
+// What a restore said: its own message, followed by what it found of the
+// audit trail (under its own caption); the last message otherwise.
+QString restoreMessages() {
+    const QList<MessageService::Message> &shown = MessageService::shown();
+    if (shown.size() >= 2 && shown.last().caption == QStringLiteral("Trilha de Auditoria") &&
+        shown.last().text.contains(QStringLiteral("trilha")))
+        return shown.at(shown.size() - 2).text;
+    return shown.isEmpty() ? QString() : shown.last().text;
+}
+
 const QDateTime Opening(QDate(2014, 3, 5), QTime(14, 30, 15));
 const QString ArchiveName = QStringLiteral("UN01-Gerado_no_Dia_05.03.2014_as_14.30.15.rar");
 
@@ -226,7 +236,7 @@ private slots:
         MessageService::clearShown();
         f.script.set({Answer::Yes});
         restore->click();
-        QCOMPARE(MessageService::shown().last().text, QStringLiteral("Restauração realizada com sucesso!"));
+        QCOMPARE(restoreMessages(), QStringLiteral("Restauração realizada com sucesso!"));
         QCOMPARE(BackupFixture::protocolsOf(f.databaseName), QStringList({"00001", "00002"}));
         QVERIFY(QFile::exists(f.backupFolder + ArchiveName + QStringLiteral("-GeradoPeloSistema.rar")));
         screen->close();
@@ -251,7 +261,7 @@ private slots:
             MessageService::clearShown();
             f.script.set({Answer::Yes});
             named<QPushButton>(screen.get(), QStringLiteral("btnRestaurarBackup"))->click();
-            QCOMPARE(MessageService::shown().last().text, QStringLiteral("Restauração realizada com sucesso!"));
+            QCOMPARE(restoreMessages(), QStringLiteral("Restauração realizada com sucesso!"));
         };
 
         now = Opening.addSecs(60);
@@ -307,7 +317,7 @@ private slots:
         list->setCurrentIndex(list->findText(QStringLiteral("UN01-antigo.rar")));
         f.script.set({Answer::Yes});
         named<QPushButton>(screen.get(), QStringLiteral("btnRestaurarBackup"))->click();
-        QCOMPARE(MessageService::shown().last().text, QStringLiteral("Restauração realizada com sucesso!"));
+        QCOMPARE(restoreMessages(), QStringLiteral("Restauração realizada com sucesso!"));
         screen->close();
 
         QVERIFY(f.unit.MDatabasePrincipal.isConnected());

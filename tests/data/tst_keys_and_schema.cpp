@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "data/audit/AuditTrail.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/modules/SchemaUpgrade.h"
 #include "data/modules/TDM.h"
@@ -126,6 +127,9 @@ private slots:
         m_cadastro->sCONSULTA.close();
         QVERIFY(EnsureLabelScratchTable(*m_dm));  // the template lacks the scratch table
         QVERIFY(!EnsureLabelScratchTable(*m_dm));
+        QVERIFY(AuditTrail::ensureTables(db()));  // and the audit trail's tables
+        QVERIFY(!AuditTrail::ensureTables(db()));
+        QCOMPARE(AuditTrail::head(db()), AuditTrail::Head{});
         QVERIFY(!EnsureLabelSequenceColumn(*m_dm, *m_cadastro));
         QVERIFY(!TUDMRelatorio::exists());  // the probe's own module is gone again
     }

@@ -242,7 +242,9 @@ private slots:
                 QFAIL("committed through a dead attachment");
             } catch (const DatabaseError &e) {
                 QVERIFY2(e.isConnectionLost(), qPrintable(e.text()));
-                QCOMPARE(e.save(), DatabaseError::Save::InDoubt);  // the commit itself was cut off
+                // The trail's rows, written just before the commit, find the
+                // attachment gone: the commit was never sent.
+                QCOMPARE(e.save(), DatabaseError::Save::NotWritten);
             }
             QVERIFY(!save.isActive());
         }

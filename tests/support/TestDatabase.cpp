@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "data/audit/AuditTrail.h"
 #include "data/firebird/Connection.h"
 #include "data/records/RecordSet.h"
 #include "data/modules/SchemaUpgrade.h"
@@ -50,6 +51,7 @@ QString createUnitDatabaseAt(const QString &filePath) {
     UnitSchema::createTemplateTables(connection);
     // As the program has it once a workstation has opened the unit.
     EnsureSearchTables(connection);
+    AuditTrail::ensureTables(connection);
     return connection.databaseName();
 }
 

@@ -49,8 +49,6 @@ const TableDefinition *table(const QString &name) { return catalogue().table(nam
 void createTables(Connection &connection) {
     connection.execute(operatorTable().createStatement());
     connection.execute(unitTable().createStatement());
-    for (const QString &statement : TrailSchema::createStatements())
-        connection.execute(statement);
 }
 
 }  // namespace kalvero::AccessSchema

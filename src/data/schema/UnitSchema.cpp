@@ -213,8 +213,6 @@ void createTemplateTables(Connection &connection) {
     for (const TableDefinition &t : templateTables())
         for (const QString &statement : t.constraintStatements())
             connection.execute(statement);
-    for (const QString &statement : TrailSchema::createStatements())
-        connection.execute(statement);
 }
 
 }  // namespace UnitSchema
