@@ -8,6 +8,7 @@
 #include "data/DateText.h"
 #include "data/Failure.h"
 #include "data/firebird/FirebirdError.h"
+#include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitNumbering.h"
 #include "data/modules/UnitStatements.h"
@@ -29,7 +30,8 @@ const CancelWithReason Cancellation{QStringLiteral("DESCRICAO"), DescriptionLeng
 
 }  // namespace
 
-ProtocolStore::ProtocolStore(TUDMCadastro &data) : m_data(data) {}
+ProtocolStore::ProtocolStore(TUDMCadastro &data)
+    : m_data(data), m_deadlines(data.connectionModule().MDatabasePrincipal) {}
 
 RecordSet &ProtocolStore::protocols() const { return m_data.cdsTBProtocolo; }
 RecordSet &ProtocolStore::documents() const { return m_data.cdsTBDocumentos; }
@@ -75,7 +77,7 @@ QStringList ProtocolStore::requiredDocumentNames(int subjectCode) {
 }
 
 void ProtocolStore::fillNew(const QString &number, const QString &year, const QDate &entryDate, int status,
-                            const QStringList &documentsToAdd) {
+                            const QStringList &documentsToAdd, const QDate &due) {
     RecordSet &p = protocols();
     RecordSet &d = documents();
     p.edit();
@@ -94,6 +96,7 @@ void ProtocolStore::fillNew(const QString &number, const QString &year, const QD
         d.field(QStringLiteral("PAGINA")).setAsInteger(1);
         d.post();
     }
+    m_deadlines.stageNewProtocol(number, year, due);
 }
 
 ProtocolStore::FirstSave ProtocolStore::saveFirst(const QDate &entryDate, int status,
@@ -106,12 +109,13 @@ ProtocolStore::FirstSave ProtocolStore::saveFirst(const QDate &entryDate, int st
     if (!d.isActive())
         d.openWith(DocumentStatements::ofProtocol(), {QStringLiteral("0"), QStringLiteral("0")});
     d.cancelUpdates();
+    const QDate due = m_deadlines.dueDate(int(p.field(QStringLiteral("ASSUNTO")).asInteger()), entryDate);
 
-    // The protocol and its documents are one transaction: all or nothing.
+    // The protocol, its documents and its due date are one transaction: all or nothing.
     const NumberedSave::Saved written = m_firstSave.save(
         {&p, UnitNumbering::protocolsOfYear(year),
-         [&](const QVariant &number) { fillNew(number.toString(), year, entryDate, status, documentsToAdd); },
-         {&d}, QStringLiteral("Gravando o protocolo")});
+         [&](const QVariant &number) { fillNew(number.toString(), year, entryDate, status, documentsToAdd, due); },
+         {&d, &m_deadlines.protocolRows()}, QStringLiteral("Gravando o protocolo")});
     FirstSave saved;
     saved.number = written.number.toString();
     saved.retries = written.turnsWaited + written.numbersTaken;
@@ -134,7 +138,17 @@ void ProtocolStore::saveChanges(const QDate &entryDate, int status) {
     p.edit();
     p.field(QStringLiteral("DATADEENTRADA")).setValue(entryDate);
     p.field(QStringLiteral("STATUS")).setAsString(QString::number(status));
-    postAndApply(p);
+    constexpr int Archived = 2;
+    m_deadlines.stageArchived(p.field(IdProtocolo).asString(), p.field(Ano).asString(),
+                              status == Archived ? Clock::today() : QDate());
+    postAndApply(p, {&m_deadlines.protocolRows()});
+}
+
+ProtocolDeadline ProtocolStore::deadline() {
+    RecordSet &p = protocols();
+    if (!p.isActive() || p.isEmpty() || p.isNewRecord())
+        return {};
+    return m_deadlines.ofProtocol(p.field(IdProtocolo).asString(), p.field(Ano).asString());
 }
 
 void ProtocolStore::loadDocuments() {

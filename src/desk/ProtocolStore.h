@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeadlineStore.h"
 #include "ProtocolListQuery.h"
 
 #include "data/records/NumberedSave.h"
@@ -51,7 +52,8 @@ public:
         int retries = 0;  // numbers found taken before this one
     };
     // Writes the new protocol with the next number of its year and the given
-    // documents (numbered 1, 2, 3, ..., one page each) in one transaction.
+    // documents (numbered 1, 2, 3, ..., one page each) in one transaction,
+    // with its due date from its subject's deadline.
     // On success the row is written and back in edit state and the documents
     // list holds the protocol's documents. On failure nothing is written and
     // the row is as typed, still being inserted. When the connection went
@@ -60,8 +62,14 @@ public:
     // it as saved when it finds it as typed, rather than writing it twice.
     FirstSave saveFirst(const QDate &entryDate, int status, const QStringList &documentsToAdd);
 
-    // A later save of the open protocol; on failure the row keeps what was typed.
+    // A later save of the open protocol; on failure the row keeps what was
+    // typed. Archiving it keeps the day it was archived (with the row, in one
+    // transaction); taking it out of the archive drops that day.
     void saveChanges(const QDate &entryDate, int status);
+
+    // The due date and archiving day of the open protocol.
+    ProtocolDeadline deadline();
+    DeadlineStore &deadlines() { return m_deadlines; }
 
     // Documents of the open protocol.
     void loadDocuments();
@@ -90,8 +98,9 @@ public:
 private:
     // Puts the number, the entry data and the documents into the rows, posted.
     void fillNew(const QString &number, const QString &year, const QDate &entryDate, int status,
-                 const QStringList &documentsToAdd);
+                 const QStringList &documentsToAdd, const QDate &due);
     TUDMCadastro &m_data;
+    DeadlineStore m_deadlines;
     ProtocolListQuery m_query;
     NumberedSave m_firstSave;
     NumberedSave m_documentSave;

@@ -3,12 +3,19 @@
 #include "data/Failure.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/records/RecordSet.h"
+#include "data/records/WriteTransaction.h"
 
 #include <QVariantList>
 
 namespace kalvero {
 
-void postAndApply(RecordSet &set) {
+void postAndApply(RecordSet &set) { postAndApply(set, {}); }
+
+void postAndApply(RecordSet &set, const QList<RecordSet *> &alongside) {
+    QList<RecordSet *> others;
+    for (RecordSet *s : alongside)
+        if (s->changeCount() > 0)
+            others << s;
     const bool inserting = set.isNewRecord();
     QVariantList entered;
     QList<int> stored;
@@ -20,8 +27,23 @@ void postAndApply(RecordSet &set) {
     }
     set.post();
     try {
-        set.applyUpdates();
+        if (others.isEmpty()) {
+            set.applyUpdates();
+        } else {
+            WriteTransaction save(*set.connection());
+            set.applyUpdates(save);
+            for (RecordSet *s : others)
+                s->applyUpdates(save);
+            save.commit();
+        }
     } catch (const Failure &) {
+        // A transaction of several sets leaves nothing pending: nothing of it
+        // was written (or, cut off in its commit, is found by the values it
+        // was read with at the next save), so the typing is put back.
+        for (RecordSet *s : others)
+            s->cancelUpdates();
+        if (!others.isEmpty())
+            set.cancelUpdates();
         if (set.changeCount() > 0) {
             // The connection was lost: the posted record is still pending
             // (the next save looks for it before writing) and is reopened.

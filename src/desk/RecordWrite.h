@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,10 @@ class RecordSet;
 // what was entered, so the entry stays on the screen and can be saved again
 // or cancelled, and the failure goes on to the caller.
 void postAndApply(RecordSet &set);
+// The same, with the pending changes of other sets of the same connection
+// written in the same transaction (all or nothing); on failure their
+// changes are dropped.
+void postAndApply(RecordSet &set, const QList<RecordSet *> &alongside);
 
 // Deletes the current record, writes the deletion and reloads the list with
 // its statement. False when that fails (above all a record that others refer

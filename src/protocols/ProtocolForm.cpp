@@ -118,6 +118,9 @@ void buildProtocolFields(ProtocolForm &f, TUDMCadastro &data, QVBoxLayout *colum
     keyRow->addSpacing(12);
     keyRow->addWidget(label(QStringLiteral("Status*"), f.cbStatus, fields));
     keyRow->addWidget(f.cbStatus);
+    keyRow->addSpacing(12);
+    f.lblPrevisao = named(new QLabel(fields), "lblPrevisao");
+    keyRow->addWidget(f.lblPrevisao);
     keyRow->addStretch();
     g->addWidget(label(QStringLiteral("Número*"), f.edtIdProtocolo, fields), 0, 0);
     g->addLayout(keyRow, 0, 1);

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QComboBox;
+class QLabel;
 class QDateEdit;
 class QDialog;
 class QGroupBox;
@@ -57,6 +58,7 @@ struct ProtocolForm {
     QLineEdit *edtAno = nullptr;
     QDateEdit *dtpEntrada = nullptr;
     QComboBox *cbStatus = nullptr;
+    QLabel *lblPrevisao = nullptr;  // the due date kept since the first save
     QLineEdit *edtSolicitante = nullptr;
     QComboBox *cbSolicitante = nullptr;
     QToolButton *btnIncluirSolicitante = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/LockWaitOffer.h"
 #include "ui/RecordGrid.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -120,6 +121,7 @@ void TCAD_Protocolo::novo() {
     form.dtpEntrada->setDate(Clock::today());
     m_settingDate = false;
     form.cbStatus->setCurrentIndex(0);
+    form.lblPrevisao->clear();
     m_documents->showNone();
     form.showMaintenanceTab();
     m_receiptPending = false;
@@ -220,6 +222,19 @@ void TCAD_Protocolo::showEntryDateAndStatus() {
     form.dtpEntrada->setDate(protocols.field(QStringLiteral("DATADEENTRADA")).value().toDate());
     m_settingDate = false;
     form.cbStatus->setCurrentIndex(int(protocols.field(QStringLiteral("STATUS")).asInteger()));
+    showDueDate();
+}
+
+void TCAD_Protocolo::showDueDate() {
+    QDate due;
+    try {
+        due = m_store.deadline().due;
+    } catch (const std::exception &) {
+        // Shown at the next reading; the protocol itself is on the screen.
+    }
+    form.lblPrevisao->setText(due.isValid() ? QStringLiteral("Previsão de resposta: ") +
+                                                  due.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : QString());
 }
 
 void TCAD_Protocolo::entryDateChanged() {
@@ -277,6 +292,7 @@ void TCAD_Protocolo::saveFirst() {
         return;
     }
     showProtocolTotal();
+    showDueDate();
     form.btnEtiqueta->setEnabled(true);
     m_mode = Mode::Change;
     m_documents->setCommandsEnabled(true);

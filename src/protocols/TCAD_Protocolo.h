@@ -59,6 +59,7 @@ private:
     void entryDateChanged();
     void setProtocolBoxesEnabled(bool enabled);
     void showEntryDateAndStatus();
+    void showDueDate();
     QWidget *boxAtFault() const;  // none: the entry may be saved
 
     void message(const QString &text, MessageService::Icon icon);

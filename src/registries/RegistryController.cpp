@@ -168,8 +168,16 @@ RecordSet &RegistryController::wholeTable() {
 
 void RegistryController::writeNew() {
     int code = 0;
+    std::function<void(const QVariant &)> fill;
+    if (m_def.stageAlongside)
+        fill = [this](const QVariant &number) {
+            m_def.records->field(m_def.codeField).setValue(number);
+            m_def.records->post();
+            m_def.stageAlongside(number.toInt());
+        };
     if (!LockWaitOffer::writeOrRetry(m_window, QStringLiteral("Kalvero"), [&] {
-            code = m_newRecordSave.save({m_def.records, m_def.numbering(), {}, {}, QStringLiteral("Gravando o cadastro")})
+            code = m_newRecordSave.save({m_def.records, m_def.numbering(), fill, m_def.alongside,
+                                         QStringLiteral("Gravando o cadastro")})
                        .number.toInt();
         }))
         throw Refused();
@@ -180,7 +188,12 @@ void RegistryController::writeChange() {
     RecordSet *records = m_def.records;
     const int code = int(records->field(m_def.codeField).asInteger());
     if (!CurrentVersionOffer::writeOrOffer(m_window, QStringLiteral("Kalvero"), *records,
-                                           [records] { postAndApply(*records); }, m_def.afterCurrentVersion))
+                                           [this, records, code] {
+                                               if (m_def.stageAlongside)
+                                                   m_def.stageAlongside(code);
+                                               postAndApply(*records, m_def.alongside);
+                                           },
+                                           m_def.afterCurrentVersion))
         throw Refused();
     if (m_def.handoffOnChange)
         handOver(code);

@@ -69,6 +69,12 @@ struct RegistryDefinition {
     std::function<void()> afterDelete;
     // The record being changed was read again, with what was typed put back over it.
     std::function<void()> afterCurrentVersion;
+
+    // Rows that go with the record (a subject's deadline): stageAlongside
+    // puts them as pending changes into the alongside sets, given the
+    // record's final code, and they are written in the record's transaction.
+    QList<RecordSet *> alongside;
+    std::function<void(int code)> stageAlongside;
 };
 
 // The behaviour that the requester, subject and sector windows share: the

@@ -7,9 +7,15 @@
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/UnitStatements.h"
+#include "desk/DeadlineStore.h"
 #include "ui/DialogKeys.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -31,6 +37,28 @@ TCAD_Assuntos::TCAD_Assuntos(TUDMCadastro &data, SessionState &session, QWidget 
     edtCodigo = dataBox(form, "edtCodigo", 0, QStringLiteral("Código*"), &data.cdsTBAssunto, QStringLiteral("IDASSUNTO"));
     edtDescricao =
         dataBox(form, "edtDescricao", 1, QStringLiteral("Descrição*"), &data.cdsTBAssunto, QStringLiteral("DESCRICAO"));
+
+    // The expected time for an answer, which each new protocol of the subject
+    // takes as its due date.
+    deadlines = std::make_unique<DeadlineStore>(data.connectionModule().MDatabasePrincipal);
+    edtPrazo = new QSpinBox(form.grpDados);
+    edtPrazo->setObjectName(QStringLiteral("edtPrazo"));
+    edtPrazo->setRange(0, 999);
+    edtPrazo->setSpecialValueText(QStringLiteral("0 (sem prazo)"));
+    edtPrazo->setMinimumWidth(130);
+    cbTipoPrazo = new QComboBox(form.grpDados);
+    cbTipoPrazo->setObjectName(QStringLiteral("cbTipoPrazo"));
+    cbTipoPrazo->addItems({QStringLiteral("Dias úteis"), QStringLiteral("Dias corridos")});
+    {
+        auto *caption = new QLabel(QStringLiteral("Prazo (dias)"), form.grpDados);
+        caption->setBuddy(edtPrazo);
+        auto *row = new QHBoxLayout;
+        row->addWidget(edtPrazo);
+        row->addWidget(cbTipoPrazo);
+        row->addStretch(1);
+        form.dataLayout->addWidget(caption, 2, 0);
+        form.dataLayout->addLayout(row, 2, 1);
+    }
 
     documentos = ChildListForm::build(form.tabManutencao, QStringLiteral(" Documentos Necessários "),
                                       &data.cdsTBAssunto_Documentos,
@@ -74,9 +102,18 @@ TCAD_Assuntos::TCAD_Assuntos(TUDMCadastro &data, SessionState &session, QWidget 
     d.focusAfterNo = edtDescricao;
     d.clearedWhenNotRegistered = {edtConsultaDescricao};
     d.requiredDataPresent = [this] { return !edtCodigo->text().isEmpty() && !edtDescricao->text().trimmed().isEmpty(); };
-    d.afterIncluir = [this] { documentList->load(registry->provisionalCode(), false); };
+    d.afterIncluir = [this] {
+        documentList->load(registry->provisionalCode(), false);
+        showDeadline(0);
+    };
     d.afterAlterar = [this, &data] {
-        documentList->load(int(data.cdsTBAssunto.field(QStringLiteral("IDASSUNTO")).asInteger()), true);
+        const int subject = int(data.cdsTBAssunto.field(QStringLiteral("IDASSUNTO")).asInteger());
+        documentList->load(subject, true);
+        showDeadline(subject);
+    };
+    d.alongside = {&deadlines->subjectRows()};
+    d.stageAlongside = [this](int subject) {
+        deadlines->stageSubject(subject, {edtPrazo->value(), cbTipoPrazo->currentIndex() == 0});
     };
     d.afterSave = [this] {
         form.btnIncluir->setFocus(Qt::OtherFocusReason);
@@ -92,5 +129,11 @@ TCAD_Assuntos::TCAD_Assuntos(TUDMCadastro &data, SessionState &session, QWidget 
 }
 
 TCAD_Assuntos::~TCAD_Assuntos() = default;
+
+void TCAD_Assuntos::showDeadline(int subject) {
+    const SubjectDeadline d = subject > 0 ? deadlines->ofSubject(subject) : SubjectDeadline{};
+    edtPrazo->setValue(d.days);
+    cbTipoPrazo->setCurrentIndex(d.workingDays ? 0 : 1);
+}
 
 }  // namespace kalvero

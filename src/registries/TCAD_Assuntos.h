@@ -5,12 +5,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QToolButton;
 
 namespace kalvero {
 
 class ChildListController;
+class DeadlineStore;
 class RegistryController;
 class TUDMCadastro;
 struct SessionState;
@@ -31,9 +36,14 @@ private:
     QLineEdit *edtConsultaDescricao;
     QLineEdit *edtCodigo;
     QLineEdit *edtDescricao;
+    QSpinBox *edtPrazo;      // days for an answer, 0: none
+    QComboBox *cbTipoPrazo;  // working days or calendar days
 
     RegistryController *registry;
     ChildListController *documentList;
+    std::unique_ptr<DeadlineStore> deadlines;
+
+    void showDeadline(int subject);
 };
 
 }  // namespace kalvero

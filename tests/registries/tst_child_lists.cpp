@@ -3,7 +3,9 @@
 #include "registries/ChildListController.h"
 #include "ui/RecordGrid.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QtTest>
@@ -100,6 +102,45 @@ private slots:
     void cleanup() {
         screen.reset();
         f.reset();
+    }
+
+    // The subject's expected time is written with the subject, in its
+    // transaction, shown again by Alterar, and removed by 0 ("sem prazo").
+    void aSubjectsDeadlineIsSavedWithIt() {
+        c = documents();
+        open();
+        widget("btnIncluir")->click();
+        QCOMPARE(widget<QSpinBox>("edtPrazo")->value(), 0);
+        typeInto(widget<QLineEdit>("edtDescricao"), QStringLiteral("ALVARA"));
+        widget<QSpinBox>("edtPrazo")->setValue(15);
+        widget<QComboBox>("cbTipoPrazo")->setCurrentIndex(1);
+        f->answer({Answer::Yes});
+        widget("btnGravar")->click();
+        const auto deadline = [&] {
+            return f->scalar(QStringLiteral("select DIAS || '/' || DIAS_UTEIS from TBASSUNTO_PRAZO where IDASSUNTO = 1"))
+                .toString();
+        };
+        QCOMPARE(deadline(), QStringLiteral("15/0"));
+
+        alterarParent(1);
+        QCOMPARE(widget<QSpinBox>("edtPrazo")->value(), 15);
+        QCOMPARE(widget<QComboBox>("cbTipoPrazo")->currentText(), QStringLiteral("Dias corridos"));
+        widget<QComboBox>("cbTipoPrazo")->setCurrentIndex(0);
+        f->answer({Answer::Yes});
+        widget("btnGravar")->click();
+        QCOMPARE(deadline(), QStringLiteral("15/1"));
+
+        alterarParent(1);
+        widget<QSpinBox>("edtPrazo")->setValue(0);
+        f->answer({Answer::Yes});
+        widget("btnGravar")->click();
+        QCOMPARE(f->scalar(QStringLiteral("select count(*) from TBASSUNTO_PRAZO")).toInt(), 0);
+        // A new subject starts without one, whatever was shown before.
+        alterarParent(1);
+        widget<QSpinBox>("edtPrazo")->setValue(9);
+        widget("btnCancelar")->click();
+        widget("btnIncluir")->click();
+        QCOMPARE(widget<QSpinBox>("edtPrazo")->value(), 0);
     }
 
     // Another desk writes the child code that this one read, in the instant

@@ -51,6 +51,7 @@ QString createUnitDatabaseAt(const QString &filePath) {
     UnitSchema::createTemplateTables(connection);
     // As the program has it once a workstation has opened the unit.
     EnsureSearchTables(connection);
+    EnsureDeadlineTables(connection);
     AuditTrail::ensureTables(connection);
     return connection.databaseName();
 }

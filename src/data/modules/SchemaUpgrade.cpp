@@ -8,6 +8,7 @@
 #include "../firebird/FirebirdError.h"
 #include "../records/NumberedSave.h"
 #include "../records/RecordSet.h"
+#include "../schema/DeadlineSchema.h"
 #include "../schema/SearchTables.h"
 #include "../schema/UnitSchema.h"
 
@@ -141,6 +142,23 @@ int EnsureSearchTables(Connection &unit) {
         }
     }
     return repaired;
+}
+
+int EnsureDeadlineTables(Connection &unit) {
+    int made = 0;
+    for (const TableDefinition *t : DeadlineSchema::tables()) {
+        if (exists(unit, "RDB$RELATIONS", "RDB$RELATION_NAME", t->name))
+            continue;
+        try {
+            unit.execute(t->createStatement());
+            for (const QString &statement : t->constraintStatements())
+                unit.execute(statement);
+            ++made;
+        } catch (const DatabaseError &) {
+            // Another workstation opening the unit in the same moment made it.
+        }
+    }
+    return made;
 }
 
 }  // namespace kalvero

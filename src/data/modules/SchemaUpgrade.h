@@ -28,5 +28,8 @@ bool EnsureNumberingTable(Connection &unit);
 // just now, or left half made by a workstation stopped in the middle); gives
 // how many tables it made or refilled.
 int EnsureSearchTables(Connection &unit);
+// Makes the deadlines' tables (a subject's expected time, each protocol's due
+// date, the municipal holidays) where missing; gives how many it made.
+int EnsureDeadlineTables(Connection &unit);
 
 }  // namespace kalvero

@@ -18,6 +18,7 @@ void OpenUnitDatabase(TUDMCadastro &data, SessionState &session) {
     EnsureTemplateIndexes(dm.MDatabasePrincipal);
     EnsureNumberingTable(dm.MDatabasePrincipal);
     EnsureSearchTables(dm.MDatabasePrincipal);
+    EnsureDeadlineTables(dm.MDatabasePrincipal);
     AuditTrail::ensureTables(dm.MDatabasePrincipal);
 
     RecordSet &entity = data.cdsTBEntidade;

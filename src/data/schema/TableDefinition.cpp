@@ -21,9 +21,10 @@ QString TableDefinition::createStatement() const {
 QStringList TableDefinition::constraintStatements() const {
     QStringList out;
     for (const ForeignKeyDefinition &fk : foreignKeys)
-        out << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
+        out << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)%6")
                    .arg(name, fk.name, fk.columns.join(QStringLiteral(", ")), fk.table,
-                        fk.referenced.join(QStringLiteral(", ")));
+                        fk.referenced.join(QStringLiteral(", ")),
+                        fk.onDelete.isEmpty() ? QString() : QStringLiteral(" ON DELETE ") + fk.onDelete);
     for (const IndexDefinition &ix : indexes)
         out << indexStatement(ix);
     return out;

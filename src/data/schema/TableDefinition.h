@@ -26,6 +26,7 @@ struct ForeignKeyDefinition {
     QStringList columns;
     QString table;
     QStringList referenced;
+    QString onDelete;  // "CASCADE" for rows that only exist with the row they refer to
 };
 
 struct IndexDefinition {

@@ -1,4 +1,5 @@
 #include "UnitSchema.h"
+#include "DeadlineSchema.h"
 #include "TrailSchema.h"
 
 #include "../firebird/Connection.h"
@@ -189,6 +190,7 @@ const ColumnCatalogue &catalogue() {
         for (const TableDefinition &t : templateTables())
             tables << &t;
         tables << &labelScratchTable() << &TrailSchema::trailTable() << &TrailSchema::headTable();
+        tables << DeadlineSchema::tables();
         return ColumnCatalogue(tables);
     }();
     return catalogue;
