@@ -98,6 +98,10 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
 
     auto *pathGroup = new QGroupBox(QStringLiteral(" Caminho do Protocolo "), window);
     auto *pathBox = new QVBoxLayout(pathGroup);
+    f.lblPrevisao = new QLabel(pathGroup);
+    f.lblPrevisao->setObjectName(QStringLiteral("lblPrevisao"));
+    f.lblPrevisao->setFont(ProgramFonts::tahoma(8, true));
+    pathBox->addWidget(f.lblPrevisao);
     f.grdCaminho = grid(pathGroup, QStringLiteral("grdCaminho"),
                         {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Hora"),
                          QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação")});

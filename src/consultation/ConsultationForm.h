@@ -19,6 +19,7 @@ struct ConsultationForm {
     QLabel *lblMensagem = nullptr;
     QTableWidget *grdProtocolos = nullptr;
     QTableWidget *grdDocumentos = nullptr;
+    QLabel *lblPrevisao = nullptr;  // the chosen protocol's due date and how it stands
     QTableWidget *grdCaminho = nullptr;
     QLabel *lblLegenda = nullptr;
     QPushButton *btnImprimir = nullptr;

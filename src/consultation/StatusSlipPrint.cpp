@@ -43,7 +43,10 @@ void StatusSlipPrint::print(const WorkUnit &unit, const ProtocolFound &protocol,
         RecordSet path(QStringLiteral("cdsCaminho"));
         path.setConnection(&connection);
         path.openWith(ConsultationStatements::pathOf(), {protocol.number, protocol.year});
-        TRelatorio_SituacaoProtocolo layout(path, slipData(unit, protocol, Clock::today()), m_session);
+        StatusSlipData data = slipData(unit, protocol, Clock::today());
+        const QDate due = ConsultationStore::dueDateOf(connection, protocol.number, protocol.year);
+        data.due = due.isValid() ? DateText::fromDate(due) : QString();
+        TRelatorio_SituacaoProtocolo layout(path, data, m_session);
         m_present(layout, screen);
     }
     connection.close();

@@ -7,6 +7,7 @@
 #include "data/firebird/FailureWords.h"
 #include "data/schema/UnitSchema.h"
 #include "data/session/SessionState.h"
+#include "desk/DeadlineStore.h"
 #include "ui/ErrorBox.h"
 #include "ui/MessageService.h"
 #include "ui/ZebraRowDelegate.h"
@@ -235,12 +236,14 @@ const ProtocolFound *TCON_Protocolos::chosenProtocol() const {
 void TCON_Protocolos::showDetail() {
     form.grdDocumentos->setRowCount(0);
     form.grdCaminho->setRowCount(0);
+    form.lblPrevisao->clear();
     m_cancelledSteps.clear();
     const ProtocolFound *protocol = chosenProtocol();
     form.btnImprimir->setEnabled(protocol != nullptr);
     if (!protocol)
         return;
     const ProtocolDetail detail = m_commands.detail(chosenUnit()->unit, *protocol);
+    form.lblPrevisao->setText(dueDateLine(detail.due, Clock::today(), protocol->status == QLatin1String("0")));
     for (const ProtocolDetail::Document &d : detail.documents) {
         const int row = form.grdDocumentos->rowCount();
         form.grdDocumentos->insertRow(row);

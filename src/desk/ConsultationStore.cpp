@@ -1,7 +1,10 @@
 #include "ConsultationStore.h"
 
+#include "DeadlineStore.h"
+
 #include "data/firebird/Connection.h"
 #include "data/firebird/FailureWords.h"
+#include "data/firebird/FirebirdError.h"
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/UnitSchema.h"
@@ -191,6 +194,7 @@ ConsultationAnswer searchAll(const QString &serverAddress, const QString &progra
     return answer;
 }
 
+
 ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year) {
     ProtocolDetail detail;
     RecordSet documents(QStringLiteral("SQLDocumentos"));
@@ -214,7 +218,16 @@ ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &
         step.remarks = text(path, QStringLiteral("OBSERVACAO"));
         detail.path << step;
     }
+    detail.due = dueDateOf(unit, number, year);
     return detail;
+}
+
+QDate dueDateOf(Connection &unit, const QString &number, const QString &year) {
+    try {
+        return DeadlineStore(unit).ofProtocol(number, year).due;
+    } catch (const DatabaseError &) {
+        return {};  // a unit whose database has no deadlines yet
+    }
 }
 
 ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year) {

@@ -71,6 +71,7 @@ struct ProtocolDetail {
     };
     QVector<Document> documents;
     QVector<Step> path;
+    QDate due;  // null: no deadline (or a unit this version has not opened yet)
 };
 
 class Connection;
@@ -122,6 +123,9 @@ ConsultationAnswer searchAll(const QString &serverAddress, const QString &progra
 ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year);
 // The same on a connection the caller holds.
 ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year);
+// The protocol's due date; null without one, or on a unit database that this
+// version has not opened yet (no deadlines there).
+QDate dueDateOf(Connection &unit, const QString &number, const QString &year);
 
 }  // namespace ConsultationStore
 

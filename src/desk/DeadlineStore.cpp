@@ -31,6 +31,25 @@ void dropPending(RecordSet &set) {
 
 }  // namespace
 
+QString lateText(int daysLate) {
+    if (daysLate == 0)
+        return QStringLiteral("vence hoje");
+    const int n = std::abs(daysLate);
+    const QString days = QString::number(n) + (n == 1 ? QStringLiteral(" dia") : QStringLiteral(" dias"));
+    return daysLate > 0 ? days : QStringLiteral("vence em ") + days;
+}
+
+QString dueDateLine(const QDate &due, const QDate &today, bool active) {
+    if (!due.isValid())
+        return {};
+    QString line = QStringLiteral("Previsão de resposta: ") + due.toString(QStringLiteral("dd/MM/yyyy"));
+    if (active) {
+        const int late = int(due.daysTo(today));
+        line += QStringLiteral(" (") + lateText(late) + (late > 0 ? QStringLiteral(" em atraso)") : QStringLiteral(")"));
+    }
+    return line;
+}
+
 DeadlineStore::DeadlineStore(Connection &unit)
     : m_unit(unit), m_subjects(QStringLiteral("cdsTBAssunto_Prazo")), m_protocols(QStringLiteral("cdsTBProtocolo_Prazo")) {
     m_subjects.setConnection(&unit);
@@ -78,7 +97,7 @@ WorkingCalendar DeadlineStore::calendar() {
     for (holidays.first(); !holidays.eof(); holidays.next())
         own.push_back({holidays.field(QStringLiteral("DATA")).value().toDate(),
                        holidays.field(QStringLiteral("DESCRICAO")).asString(),
-                       holidays.field(QStringLiteral("ANUAL")).asString() == QLatin1String("1")});
+                       holidays.field(QStringLiteral("ANUAL")).asString() == QLatin1String("S")});
     return WorkingCalendar(own);
 }
 
@@ -162,6 +181,20 @@ DueCounts DeadlineStore::dueCounts(const QDate &today, int workingDaysAhead) {
         c.dueSoon = int(counts.field(QStringLiteral("ATE_O_DIA")).asInteger()) - c.overdue;
     }
     return c;
+}
+
+QVector<DueProtocol> DeadlineStore::dueUpTo(const QDate &today, int workingDaysAhead) {
+    const QDate upTo = workingDaysAhead > 0 ? calendar().addWorkingDays(today, workingDaysAhead) : today;
+    RecordSet due(QStringLiteral("SQLPrazos"));
+    due.setConnection(&m_unit);
+    due.openWith(DeadlineStatements::activeDueUpTo(), {upTo});
+    QVector<DueProtocol> out;
+    out.reserve(due.recordCount());
+    for (due.first(); !due.eof(); due.next())
+        out.push_back({due.field(IdProtocolo).asString(), due.field(Ano).asString(),
+                       due.field(QStringLiteral("SOLICITANTE")).asString(), due.field(QStringLiteral("ASSUNTO")).asString(),
+                       due.field(Previsao).value().toDate(), due.field(QStringLiteral("SETOR")).asString()});
+    return out;
 }
 
 }  // namespace kalvero

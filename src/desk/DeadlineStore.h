@@ -32,6 +32,25 @@ struct DueCounts {
     bool operator==(const DueCounts &) const = default;
 };
 
+// How a due date stands on a day: "8 dias" late, "vence hoje", "vence em 2 dias".
+QString lateText(int daysLate);
+// "Previsão de resposta: 25/11/2026", and for an active protocol how it
+// stands: " (8 dias em atraso)", " (vence hoje)", " (vence em 2 dias)".
+// Empty without a due date.
+QString dueDateLine(const QDate &due, const QDate &today, bool active);
+
+// An active protocol with its due date, as the list of what is late shows it.
+struct DueProtocol {
+    QString number;  // "00012"
+    QString year;
+    QString requester;
+    QString subject;
+    QDate due;
+    QString sector;  // of its last delivery; empty while still at the desk
+    // Calendar days past the due date on the day (negative: days left).
+    int daysLate(const QDate &today) const { return int(due.daysTo(today)); }
+};
+
 // The deadlines of one unit: a subject's expected time, each protocol's due
 // date (set at entry from its subject and the working-day calendar, and kept:
 // a later change of the subject does not move it), the date it was archived.
@@ -66,6 +85,9 @@ public:
     void changeDueDate(const QString &number, const QString &year, const QDate &due, const QString &reason);
 
     DueCounts dueCounts(const QDate &today, int workingDaysAhead);
+    // The active protocols due up to the working day so many ahead of today
+    // (0: the overdue ones and today's), the longest overdue first.
+    QVector<DueProtocol> dueUpTo(const QDate &today, int workingDaysAhead);
 
 private:
     void openProtocol(const QString &number, const QString &year);

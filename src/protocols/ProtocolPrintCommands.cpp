@@ -1,10 +1,12 @@
 #include "ProtocolPrintCommands.h"
 
 #include "ProtocolMessages.h"
+#include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/modules/TUDMRelatorio.h"
 #include "data/records/RecordSet.h"
 #include "data/session/SessionState.h"
+#include "desk/DeadlineStore.h"
 #include "desk/ProtocolPrintStore.h"
 #include "desk/ProtocolStore.h"
 #include "reports/layouts/TRelatorio_Comprovante.h"
@@ -119,14 +121,17 @@ void ProtocolPrintCommands::receipt(QWidget *screen) {
     if (!withDocuments)
         store.loadReceiptWithoutDocuments(number(), year());
     RecordSet &rows = withDocuments ? m_reports.cdsComprovante : m_reports.cdsComprovanteSemDocumento;
+    const QDate due = DeadlineStore(m_data.connectionModule().MDatabasePrincipal).ofProtocol(number(), year()).due;
     if (format == ReceiptFormat::Thermal80) {
         ThermalReceiptLayout layout(rows, m_session, withDocuments);
         m_present(layout, screen);
     } else if (withDocuments) {
         TRelatorio_Comprovante layout(rows, m_session, format);
+        layout.setDueDate(due);
         m_present(layout, screen);
     } else {
         TRelatorio_ComprovanteSemDocumento layout(rows, m_session, format);
+        layout.setDueDate(due);
         m_present(layout, screen);
     }
 }

@@ -139,6 +139,8 @@ void RegistryController::gravar() {
             m_def.focusAfterNo->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (m_def.beforeWrite)
+        m_def.beforeWrite();
     // Each Gravar looks at the table as it is now; it is read when a check needs it.
     m_def.wholeTableQuery->close();
     if (m_def.ownDuplicateCheck && !m_def.ownDuplicateCheck())

@@ -60,6 +60,9 @@ struct RegistryDefinition {
     // In place of requiredDataPresent on a screen of several required boxes:
     // the first whose data will not do, in screen order (none: all there).
     std::function<QWidget *()> boxAtFault;
+    // Puts what the window's unbound boxes hold into the record, once the
+    // save is confirmed and before the checks and the write.
+    std::function<void()> beforeWrite;
     std::function<bool()> ownDuplicateCheck;  // before a new or changed record is written
     std::function<void()> afterOpen;
     std::function<void()> afterIncluir;

@@ -5,6 +5,7 @@
 
 #include "access/TFrmSenha.h"
 #include "access/Tdm2.h"
+#include "data/Clock.h"
 #include "data/ProgramPaths.h"
 #include "app/shell/ScreenCatalog.h"
 #include "app/shell/TFrmPrincipal.h"
@@ -498,6 +499,51 @@ private slots:
         });
         window.commandButton(Command::DadosSolicitante)->click();
         QCOMPARE(title, QStringLiteral("Dados do Solicitante"));
+    }
+
+    // Once the window shows, it says how many active protocols are late and
+    // due soon; the notice opens the list, and is counted again when a
+    // screen closes.
+    void theDeadlineNoticeCountsAndOpensTheList() {
+        Clock::setNow(QDateTime(QDate(2026, 11, 18), QTime(9, 0)));
+        const struct ClockBack {
+            ~ClockBack() { Clock::setNow(QDateTime()); }
+        } clockBack;
+        test::ShellFixture f;
+        const QString unitDb = f.unitDatabaseName();
+        f.execute(unitDb, QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, NOME) values (1, 'ANA')"));
+        f.execute(unitDb, QStringLiteral("insert into TBASSUNTO values (1, 'ALVARA')"));
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
+        logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QVERIFY(startUp(window));
+        auto *notice = test::named<QToolButton>(&window, QStringLiteral("btnAvisoPrazos"));
+        QTRY_COMPARE(notice->text(), QStringLiteral("Nenhum protocolo em atraso."));
+        // The unit's opening made the deadlines' tables.
+        const QList<std::pair<const char *, QDate>> due{
+            {"00001", QDate(2026, 11, 10)}, {"00002", QDate(2026, 11, 17)}, {"00003", QDate(2026, 11, 19)}};
+        for (const auto &[number, day] : due) {
+            f.execute(unitDb, QStringLiteral("insert into TBPROTOCOLO values (?, '2026', 1, 1, '2026-10-01', '0', 'P')"),
+                      {QString::fromLatin1(number)});
+            f.execute(unitDb, QStringLiteral("insert into TBPROTOCOLO_PRAZO (IDPROTOCOLO, ANO, PREVISAO) values (?, '2026', ?)"),
+                      {QString::fromLatin1(number), day});
+        }
+        window.showDeadlineNotice();
+        QTRY_COMPARE(notice->text(), QStringLiteral("2 protocolos em atraso · 1 protocolo a vencer nos próximos 3 dias úteis"));
+        QVERIFY(notice->isVisible());
+
+        QString title;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget *screen = QApplication::activeModalWidget();
+            QVERIFY(screen);
+            title = screen->windowTitle();
+            // Archived meanwhile: no longer late.
+            f.execute(unitDb, QStringLiteral("update TBPROTOCOLO set STATUS = '2' where IDPROTOCOLO = '00001'"));
+            test::named<QPushButton>(screen, QStringLiteral("btnSair"))->click();
+        });
+        notice->click();
+        QCOMPARE(title, QStringLiteral("Prazos dos Protocolos"));
+        QCOMPARE(notice->text(), QStringLiteral("1 protocolo em atraso · 1 protocolo a vencer nos próximos 3 dias úteis"));
     }
 
     void closingAsksFirst() {

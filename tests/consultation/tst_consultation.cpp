@@ -72,6 +72,8 @@ struct Units {
         run(two, "insert into TBSOLICITANTE (IDSOLICITANTE, NOME, CNPJ) values (1, 'MARIA SOUZA', '11222333000181')");
         run(two, "insert into TBPROTOCOLO values ('00012', '2014', 1, 1, '2014-05-02', '0', 'PEDIDO')");
         run(two, "insert into TBDOCUMENTOS values (1, '00012', '2014', 'RG', 2)");
+        // Unit 02 keeps deadlines; unit 01's database is of a version without them.
+        run(two, "insert into TBPROTOCOLO_PRAZO (IDPROTOCOLO, ANO, PREVISAO) values ('00012', '2014', '2014-05-10')");
         const char *movement = "insert into TBMOVIMENTACAO (IDMOVIMENTACAO, IDPROTOCOLO, ANO, SETOR, RESPONSAVEL, DATA, "
                                "HORA, SITUACAO, SOPERADOR, SDATAMOV) values (?, '00012', '2014', ?, ?, ?, ?, ?, 'ADM1', ?)";
         shell.execute(two, QString::fromUtf8(movement),
@@ -291,6 +293,8 @@ private slots:
         QCOMPARE(cellText(path, 0, 3), QStringLiteral("OBRAS"));
         QCOMPARE(cellText(path, 0, 5), QStringLiteral("CANCELADO"));
         QCOMPARE(test::named<QTableWidget>(&screen, QStringLiteral("grdDocumentos"))->rowCount(), 1);
+        auto *due = test::named<QLabel>(&screen, QStringLiteral("lblPrevisao"));
+        QCOMPARE(due->text(), QStringLiteral("Previsão de resposta: 10/05/2014 (22 dias em atraso)"));
         QVERIFY(test::paintedRed(path, 0, 3));
         QVERIFY(!test::paintedRed(path, 1, 3));
         // Every title of the lower lists is read whole, within the list's width.
@@ -313,6 +317,7 @@ private slots:
         QCOMPARE(u.shell.messages().size(), 1);
         QVERIFY(u.shell.messageTexts().first().contains(QStringLiteral("02-PREFEITURA MUNICIPAL DE DOIS")));
         list->setCurrentCell(0, TCON_Protocolos::Protocolo);
+        QCOMPARE(due->text(), QString());  // no deadline there
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(opened, QStringList{"00012/2014"});
     }
@@ -379,13 +384,14 @@ private slots:
         slip.print(two.unit, two.protocols.first(), nullptr);
         for (const char *expected : {"SITUAÇÃO DO PROTOCOLO", "00012/2014", "02-PREFEITURA MUNICIPAL DE DOIS",
                                      "MARIA SOUZA", "11.222.333/0001-81", "GABINETE - JOAO", "OBRAS", "CANCELADO",
-                                     "ENTREGUE", "Total de movimentações: 2"})
+                                     "ENTREGUE", "Total de movimentações: 2", "Previsão de resposta:", "10/05/2014"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
 
         const UnitAnswer &one = answer.units.at(0);
         slip.print(one.unit, one.protocols.first(), nullptr);
         QVERIFY(texts.contains(QStringLiteral("na recepção")));
         QVERIFY(texts.contains(QStringLiteral("529.982.247-25")));
+        QVERIFY(!texts.contains(QStringLiteral("Previsão de resposta:")));
     }
 
     // An older unit database gets the indexes of the searches when it is

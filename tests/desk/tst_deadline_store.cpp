@@ -39,8 +39,8 @@ private slots:
         Clock::setNow(QDateTime(QDate(2026, 11, 16), QTime(9, 0)));
         f = std::make_unique<ProtocolFixture>();
         // The municipality's anniversary, every year, and a one-off closing.
-        f->other.execute("insert into TBFERIADO values (1, '2020-11-23', 'ANIVERSARIO DO MUNICIPIO', '1')");
-        f->other.execute("insert into TBFERIADO values (2, '2026-12-24', 'PONTO FACULTATIVO', '0')");
+        f->other.execute("insert into TBFERIADO values (1, '2020-11-23', 'ANIVERSARIO DO MUNICIPIO', 'S')");
+        f->other.execute("insert into TBFERIADO values (2, '2026-12-24', 'PONTO FACULTATIVO', 'N')");
     }
     void cleanup() {
         f.reset();

@@ -190,6 +190,7 @@ private slots:
         addDocument("00012", "2014", 1, "RG", 2);
         addDocument("00012", "2014", 2, "ESCRITURA DO IMOVEL", 5);
         addDocument("00012", "2014", 3, "PLANTA", 1);
+        f->execute(QStringLiteral("insert into TBPROTOCOLO_PRAZO (IDPROTOCOLO, ANO, PREVISAO) values ('00012', '2014', '2014-05-30')"));
         const Shown receipt = receiptOf("00012", "2014");
         QCOMPARE(receipt.layout, QStringLiteral("TRelatorio_Comprovante"));
         QCOMPARE(receipt.document.pages.size(), size_t(1));
@@ -201,7 +202,8 @@ private slots:
               "2014", "ATIVO", "02/05/2014", "ANA MARIA DE SOUSA", "123.456.789-01", "(86) 3222-1000",
               "PEDIDO DE ALVARA PARA REFORMA", "001", "002", "003", "RG", "ESCRITURA DO IMOVEL", "PLANTA",
               "Total de Documentos: 3    Total de páginas: 8", "TERESINA, 20/05/2014", "Responsável pelo recebimento",
-              "Solicitante", "JOSÉ DA SILVA", "Kalvero - todos os direitos reservados"})
+              "Solicitante", "JOSÉ DA SILVA", "Kalvero - todos os direitos reservados",
+              "Previsão de resposta: 30/05/2014"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!texts.contains(QStringLiteral("REQUERIMENTO")));  // the title line is empty here
         QCOMPARE(texts.filter(QRegularExpression("^[0-9]$")), QStringList({"2", "5", "1"}));
@@ -215,6 +217,7 @@ private slots:
                            {"Número:", 10 + 2.9, header + 47.9},
                            {"00012", 10 + 17.2, header + 47.9},
                            {"Data de Entrada:", 10 + 75.7, header + 47.9},
+                           {"Previsão de resposta: 30/05/2014", 10 + 121.5, header + 47.9},
                            {"C.P.F:", 10 + 119.3, header + 53.4},
                            {"Descrição:", 10 + 2.9, header + 64.6},
                            {"PEDIDO DE ALVARA PARA REFORMA", 10 + 2.9, header + 70.1},
@@ -396,10 +399,14 @@ private slots:
             ReportDocument receipt;
             if (documents == 0) {
                 store.loadReceiptWithoutDocuments("00019", "2014");
-                receipt = TRelatorio_ComprovanteSemDocumento(reports->cdsComprovanteSemDocumento, s).run();
+                TRelatorio_ComprovanteSemDocumento layout(reports->cdsComprovanteSemDocumento, s);
+                layout.setDueDate(QDate(2014, 12, 31));
+                receipt = layout.run();
             } else {
                 store.loadReceiptWithDocuments("00019", "2014");
-                receipt = TRelatorio_Comprovante(reports->cdsComprovante, s).run();
+                TRelatorio_Comprovante layout(reports->cdsComprovante, s);
+                layout.setDueDate(QDate(2014, 12, 31));
+                receipt = layout.run();
             }
             for (const ReportPage &page : receipt.pages)
                 for (const QString &overlap : overlappingTexts(page, printable))

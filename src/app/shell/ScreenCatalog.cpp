@@ -4,6 +4,9 @@
 #include "audit/AuditTrailScreen.h"
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
+#include "data/Clock.h"
+#include "deadlines/DueProtocolsScreen.h"
+#include "desk/DeadlineStore.h"
 #include "data/modules/ReportModuleScope.h"
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
@@ -15,6 +18,7 @@
 #include "protocols/TCAD_Protocolo.h"
 #include "reports/screen/TFrmImpressao.h"
 #include "reports/screen/TRelatorios.h"
+#include "registries/TCAD_Feriados.h"
 #include "registries/TCAD_Setores.h"
 #include "registries/TCAD_Solicitantes.h"
 #include "registries/TCad_EntidadeNovo.h"
@@ -64,6 +68,19 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &a
         return new RequesterDataScreen(data.connectionModule().MDatabasePrincipal, session,
                                        ReportPresenters::preview, owner);
     });
+    mainWindow.setScreen(Command::Prazos, [&](QWidget *owner) {
+        return new DueProtocolsScreen(data.connectionModule().MDatabasePrincipal, session, ReportPresenters::preview,
+                                      owner);
+    });
+    mainWindow.setScreen(Command::Feriados, [&](QWidget *owner) {
+        return new TCAD_Feriados(data.connectionModule().MDatabasePrincipal, data.connectionModule().SQLConsulta,
+                                 session, owner);
+    });
+    mainWindow.deadlineCounts = [&data] {
+        const DueCounts counts = DeadlineStore(data.connectionModule().MDatabasePrincipal)
+                                     .dueCounts(Clock::today(), DueProtocolsScreen::WorkingDaysAhead);
+        return TFrmPrincipal::DeadlineCounts{counts.overdue, counts.dueSoon};
+    };
     mainWindow.setScreen(Command::TrilhaAuditoria, [&](QWidget *owner) {
         return new AuditTrailScreen(data.connectionModule().MDatabasePrincipal, access, session,
                                     ReportPresenters::preview, owner);

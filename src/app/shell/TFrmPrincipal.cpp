@@ -58,6 +58,8 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     case C::Impressao: return {QStringLiteral("Impressão"), QStyle::SP_FileDialogListView};
     case C::DadosSolicitante: return {QStringLiteral("Dados do Solicitante"), QStyle::SP_FileDialogInfoView};
     case C::TrilhaAuditoria: return {QStringLiteral("Trilha de Auditoria"), QStyle::SP_FileDialogContentsView};
+    case C::Prazos: return {QStringLiteral("Prazos"), QStyle::SP_MessageBoxWarning};
+    case C::Feriados: return {QStringLiteral("Feriados"), QStyle::SP_FileDialogListView};
     }
     return {};
 }
@@ -108,6 +110,14 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     lblPrefeitura->setObjectName(QStringLiteral("lblPrefeitura"));
     lblPrefeitura->setFont(ProgramFonts::tahoma(19, true));
     lblPrefeitura->adjustSize();
+    // What is late, under the unit's name: a click lists it.
+    btnAvisoPrazos = new QToolButton(m_centre);
+    btnAvisoPrazos->setObjectName(QStringLiteral("btnAvisoPrazos"));
+    btnAvisoPrazos->setAutoRaise(true);
+    btnAvisoPrazos->setFont(ProgramFonts::tahoma(11, true));
+    btnAvisoPrazos->setCursor(Qt::PointingHandCursor);
+    btnAvisoPrazos->hide();
+    connect(btnAvisoPrazos, &QToolButton::clicked, this, [this] { runCommand(Command::Prazos); });
     imgKalvero = new QLabel(m_centre);
     imgKalvero->setObjectName(QStringLiteral("imgKalvero"));
     imgKalvero->setPixmap(ShellArtwork::mainPicture());
@@ -160,7 +170,8 @@ QWidget *TFrmPrincipal::buildRibbon() {
                                       {C::Protocolo, C::Movimentacao, C::Solicitante, C::Setor, C::Relatorios,
                                        C::Entidade}},
                                      // "Onde está meu protocolo?", also by F3 anywhere in the window.
-                                     {QStringLiteral("Consulta de Protocolos"), {C::Consulta}}}),
+                                     {QStringLiteral("Consulta de Protocolos"), {C::Consulta}},
+                                     {QStringLiteral("Prazos"), {C::Prazos, C::Feriados}}}),
                    QStringLiteral("Principal"));
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Manutenção"), {C::SuporteNorvale, C::Backup, C::Impressao}},
                                      {QStringLiteral("Segurança"), {C::TrilhaAuditoria}},
@@ -267,6 +278,37 @@ void TFrmPrincipal::runCommand(Command command) {
         std::unique_ptr<QDialog> screen(factory(this, reports ? &reports->module() : nullptr));
         screen->exec();
     });
+    // A screen may have entered, archived or moved protocols.
+    if (m_startupDone)
+        showDeadlineNotice();
+}
+
+void TFrmPrincipal::showDeadlineNotice() {
+    if (!deadlineCounts)
+        return;
+    DeadlineCounts counts;
+    try {
+        counts = deadlineCounts();
+    } catch (const std::exception &) {
+        btnAvisoPrazos->hide();  // counted again after the next screen
+        return;
+    }
+    const auto protocols = [](int n) {
+        return n == 1 ? QStringLiteral("1 protocolo") : QStringLiteral("%1 protocolos").arg(n);
+    };
+    QString text;
+    if (counts.overdue == 0 && counts.dueSoon == 0)
+        text = QStringLiteral("Nenhum protocolo em atraso.");
+    else
+        text = protocols(counts.overdue) + QStringLiteral(" em atraso · ") + protocols(counts.dueSoon) +
+               QStringLiteral(" a vencer nos próximos 3 dias úteis");
+    btnAvisoPrazos->setText(text);
+    QPalette palette = btnAvisoPrazos->palette();
+    palette.setColor(QPalette::ButtonText, counts.overdue > 0 ? QColor(0xB0, 0x00, 0x20) : QColor(0x20, 0x40, 0x60));
+    btnAvisoPrazos->setPalette(palette);
+    btnAvisoPrazos->adjustSize();
+    btnAvisoPrazos->show();
+    placeCentreItems();
 }
 
 void TFrmPrincipal::showEvent(QShowEvent *event) {
@@ -315,6 +357,8 @@ bool TFrmPrincipal::runStartup() {
         return false;
     }
     m_startupDone = true;
+    // Counted once the window and the unit are on the screen.
+    QTimer::singleShot(0, this, [this] { showDeadlineNotice(); });
     return true;
 }
 
@@ -322,6 +366,7 @@ void TFrmPrincipal::placeCentreItems() {
     const int w = m_centre->width();
     const int h = m_centre->height();
     lblPrefeitura->move(floorHalf(w - lblPrefeitura->width()), 16);
+    btnAvisoPrazos->move(floorHalf(w - btnAvisoPrazos->width()), 16 + lblPrefeitura->height() + 6);
     imgKalvero->move(floorHalf(w - imgKalvero->width()), floorHalf(h - imgKalvero->height()) + 30);
 }
 

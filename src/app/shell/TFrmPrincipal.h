@@ -39,7 +39,9 @@ public:
         Consulta,
         Impressao,
         DadosSolicitante,
-        TrilhaAuditoria
+        TrilhaAuditoria,
+        Prazos,
+        Feriados
     };
     // Makes the screen of a command; the main window shows it modally and
     // destroys it. A command without its screen stays disabled.
@@ -60,7 +62,8 @@ public:
     // Commands that only an operator of level 1 ("Administrador") may run:
     // their buttons are enabled after the login of one.
     static bool administratorOnly(Command command) {
-        return command == Command::DadosSolicitante || command == Command::TrilhaAuditoria;
+        return command == Command::DadosSolicitante || command == Command::TrilhaAuditoria ||
+               command == Command::Feriados;
     }
 
     // Run when the login window shows; the standard update check by default,
@@ -68,6 +71,16 @@ public:
     // takes the program folder and version from the session.
     std::function<void()> loginUpdateCheck;
     UpdateCheck::Settings updateCheckSettings = UpdateCheck::standardSettings();
+
+    // The unit's active protocols overdue and due in the next working days,
+    // counted once the window shows and again after each screen closes; the
+    // notice under the unit's name opens "Prazos". Unset: no notice.
+    struct DeadlineCounts {
+        int overdue = 0;
+        int dueSoon = 0;
+    };
+    std::function<DeadlineCounts()> deadlineCounts;
+    void showDeadlineNotice();
 
     // The start-up sequence of the first showing; false when the program ends.
     bool runStartup();
@@ -94,6 +107,7 @@ private:
     QMenu *MenuAplicacao;
     QLabel *lblPrefeitura;
     QLabel *imgKalvero;
+    QToolButton *btnAvisoPrazos;
     // StatusPanel0 to StatusPanel4.
     std::array<QLabel *, 5> StatusPanels{};
 

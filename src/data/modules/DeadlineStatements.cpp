@@ -8,6 +8,14 @@ QString ofProtocol() { return QStringLiteral("select * from TBPROTOCOLO_PRAZO wh
 
 QString holidays() { return QStringLiteral("select * from TBFERIADO order by DATA, IDFERIADO"); }
 
+QString holidaysByCode() { return QStringLiteral("select * from TBFERIADO order by IDFERIADO"); }
+
+QString holidaysContaining() {
+    return QStringLiteral("select * from TBFERIADO where upper(DESCRICAO) like ? order by DATA, IDFERIADO");
+}
+
+QString holidaysWholeTable() { return QStringLiteral("select * from TBFERIADO"); }
+
 QString highestHoliday() { return QStringLiteral("select IDFERIADO from TBFERIADO order by IDFERIADO desc"); }
 
 QString activeDueCounts() {

@@ -9,6 +9,9 @@ namespace DeadlineStatements {
 QString ofSubject();   // TBASSUNTO_PRAZO of one subject: IDASSUNTO
 QString ofProtocol();  // TBPROTOCOLO_PRAZO of one protocol: IDPROTOCOLO, ANO
 QString holidays();    // TBFERIADO, by date
+QString holidaysByCode();
+QString holidaysContaining();  // a part of the description (the parameter upper case)
+QString holidaysWholeTable();  // what a save's duplicate check looks through
 QString highestHoliday();
 // Active protocols due before a day (the overdue ones: today) and due up to
 // a day (the next working days): one count each, parameters: the two days.

@@ -1,5 +1,6 @@
 #include "UnitNumbering.h"
 
+#include "DeadlineStatements.h"
 #include "UnitStatements.h"
 
 namespace kalvero::UnitNumbering {
@@ -56,5 +57,7 @@ NumberScope sectors() { return scope("TBSETOR", {}, "IDSETOR", SectorStatements:
 NumberScope responsibles() {
     return scope("TBRESPONSAVEISPORSETOR", {}, "IDRESPONSAVEL", ResponsibleStatements::highestCodeRows());
 }
+
+NumberScope holidays() { return scope("TBFERIADO", {}, "IDFERIADO", DeadlineStatements::highestHoliday()); }
 
 }  // namespace kalvero::UnitNumbering

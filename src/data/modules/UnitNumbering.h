@@ -16,6 +16,7 @@ NumberScope requesters();
 NumberScope subjects();
 NumberScope sectors();
 NumberScope responsibles();  // unique over all sectors
+NumberScope holidays();      // the municipality's own
 
 }  // namespace UnitNumbering
 

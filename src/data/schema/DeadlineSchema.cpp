@@ -46,8 +46,8 @@ const TableDefinition &holidayTable() {
                               {"IDFERIADO", "INTEGER", true, "Código", "000", "", 6},
                               {"DATA", "DATE", true, "Data", "", "", 12},
                               {"DESCRICAO", "VARCHAR(60)", true, "Descrição", "", "", 50},
-                              // "1": every year on that day and month; "0": that date only
-                              {"ANUAL", "VARCHAR(1)", true, "Anual", "", "", 6},
+                              // "S": every year on that day and month; "N": that date only
+                              {"ANUAL", "VARCHAR(1)", true, "Todo Ano", "", "", 8},
                           },
                           {"IDFERIADO"}};
         return s;

@@ -84,6 +84,8 @@ void ReceiptLayout::buildPageHeader(ReportBand &band) {
     m_status = slot(band, 57.4, 47.9, 17.0, Qt::AlignLeft);
     caption(band, 75.7, 47.9, QStringLiteral("Data de Entrada:"));
     dataText(band, QStringLiteral("DATADEENTRADA"), 99.7, 47.9, 20.0);
+    // The rest of the line was free: nothing else moves for it.
+    m_dueDate = slot(band, 121.5, 47.9, 71.5, Qt::AlignLeft, 8, true);
 
     caption(band, 2.9, 53.4, QStringLiteral("Solicitante:"));
     dataText(band, QStringLiteral("NOME"), 20.6, 53.4, 97.1);
@@ -108,6 +110,9 @@ void ReceiptLayout::fillPageHeader() {
     const QString subject = text(QStringLiteral("DESCRICAO_1"));
     m_subject->setCaption(QStringLiteral("ASSUNTO: ") + subject);
     m_status->setCaption(protocolStatusText(text(QStringLiteral("STATUS"))));
+    m_dueDate->setCaption(m_due.isValid()
+                              ? QStringLiteral("Previsão de resposta: ") + m_due.toString(QStringLiteral("dd/MM/yyyy"))
+                              : QString());
 
     // A company is registered by its CNPJ and has no CPF: its receipt shows
     // the CNPJ, punctuated, in the CPF's place (a little smaller, to fit;

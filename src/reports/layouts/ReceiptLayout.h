@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "PrintSettings.h"
 #include "StandardHeading.h"
 #include "reports/ReportLayout.h"
@@ -31,6 +33,10 @@ protected:
 public:
     static ReportPaper paperOf(ReceiptFormat format);
 
+    // The protocol's due date, printed after the entry date ("Previsão de
+    // resposta: dd/mm/aaaa") where the line has room; nothing when null.
+    void setDueDate(const QDate &due) { m_due = due; }
+
 private:
     void buildPageHeader(ReportBand &band);
     void buildDocumentBands();
@@ -54,6 +60,8 @@ private:
     ReportLabel *m_footer = nullptr;
     ReportLabel *m_documentCode = nullptr;
     ReportLabel *m_totals = nullptr;
+    ReportLabel *m_dueDate = nullptr;
+    QDate m_due;
 };
 
 }  // namespace kalvero

@@ -72,6 +72,8 @@ void TRelatorio_SituacaoProtocolo::buildPageHeader(ReportBand &band) {
     line(1.3, 29.6, QStringLiteral("Número:"), p.number + QLatin1Char('/') + p.year, 14.8, 22.0);
     line(40.7, 29.6, QStringLiteral("Status:"), p.status, 51.9, 20.0);
     line(75.0, 29.6, QStringLiteral("Data de Entrada:"), p.entry, 99.4, 20.0);
+    if (!p.due.isEmpty())
+        line(122.0, 29.6, QStringLiteral("Previsão de resposta:"), p.due, 153.5, width - 153.5);
     line(1.3, 35.2, QStringLiteral("Unidade:"), p.unit, 16.4, width - 16.4);
     line(1.3, 40.7, QStringLiteral("Solicitante:"), p.requester, 18.3, 120.0);
     if (!p.document.isEmpty())

@@ -25,6 +25,7 @@ struct StatusSlipData {
     QString whereNow;
     QString daysSinceEntry;
     QString daysSinceMovement;  // "-" without a movement
+    QString due;                // dd/mm/yyyy; empty without a deadline
 };
 
 // The citizen's status slip from "Consulta de Protocolos": the standard
