@@ -121,6 +121,10 @@ void buildProtocolFields(ProtocolForm &f, TUDMCadastro &data, QVBoxLayout *colum
     keyRow->addSpacing(12);
     f.lblPrevisao = named(new QLabel(fields), "lblPrevisao");
     keyRow->addWidget(f.lblPrevisao);
+    f.btnAlterarPrevisao = named(new QPushButton(QStringLiteral("Alterar Previsão"), fields), "btnAlterarPrevisao");
+    f.btnAlterarPrevisao->setAutoDefault(false);
+    f.btnAlterarPrevisao->setEnabled(false);
+    keyRow->addWidget(f.btnAlterarPrevisao);
     keyRow->addStretch();
     g->addWidget(label(QStringLiteral("Número*"), f.edtIdProtocolo, fields), 0, 0);
     g->addLayout(keyRow, 0, 1);

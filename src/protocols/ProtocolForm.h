@@ -59,6 +59,7 @@ struct ProtocolForm {
     QDateEdit *dtpEntrada = nullptr;
     QComboBox *cbStatus = nullptr;
     QLabel *lblPrevisao = nullptr;  // the due date kept since the first save
+    QPushButton *btnAlterarPrevisao = nullptr;  // level 1 only
     QLineEdit *edtSolicitante = nullptr;
     QComboBox *cbSolicitante = nullptr;
     QToolButton *btnIncluirSolicitante = nullptr;

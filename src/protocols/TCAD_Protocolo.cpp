@@ -1,6 +1,7 @@
 #include "TCAD_Protocolo.h"
 
 #include "CancelWithReasonCommand.h"
+#include "DueDateChangeDialog.h"
 #include "ProtocolDocumentsPanel.h"
 #include "ProtocolMessages.h"
 #include "data/Clock.h"
@@ -17,9 +18,9 @@
 #include "ui/LockWaitOffer.h"
 #include "ui/RecordGrid.h"
 
-#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,7 @@ TCAD_Protocolo::TCAD_Protocolo(TUDMCadastro &data, SessionState &session, Protoc
     };
     connect(form.btnComprovante, &QPushButton::clicked, this, printCommand(&ProtocolPrinting::deliveryReceipt));
     connect(form.btnEtiqueta, &QToolButton::clicked, this, printCommand(&ProtocolPrinting::protocolLabel));
+    connect(form.btnAlterarPrevisao, &QPushButton::clicked, this, &TCAD_Protocolo::changeDueDate);
     connect(form.btnEtiquetaDocumento, &QToolButton::clicked, this, printCommand(&ProtocolPrinting::documentLabels));
     // The double click is the document-label button's shortcut: it acts
     // only where that button does (not in the read-only view).
@@ -122,6 +124,7 @@ void TCAD_Protocolo::novo() {
     m_settingDate = false;
     form.cbStatus->setCurrentIndex(0);
     form.lblPrevisao->clear();
+    form.btnAlterarPrevisao->setEnabled(false);
     m_documents->showNone();
     form.showMaintenanceTab();
     m_receiptPending = false;
@@ -235,6 +238,32 @@ void TCAD_Protocolo::showDueDate() {
     form.lblPrevisao->setText(due.isValid() ? QStringLiteral("Previsão de resposta: ") +
                                                   due.toString(QStringLiteral("dd/MM/yyyy"))
                                             : QString());
+    RecordSet &protocols = m_store.protocols();
+    const bool active = protocols.isActive() && !protocols.isEmpty() && !protocols.isNewRecord() &&
+                        protocols.field(QStringLiteral("STATUS")).asString() == QLatin1String("0");
+    form.btnAlterarPrevisao->setVisible(m_session.operatorIsAdministrator());
+    form.btnAlterarPrevisao->setEnabled(active && m_session.operatorIsAdministrator());
+}
+
+void TCAD_Protocolo::changeDueDate() {
+    RecordSet &protocols = m_store.protocols();
+    if (!m_session.operatorIsAdministrator() || !protocols.isActive() || protocols.isEmpty() || protocols.isNewRecord())
+        return;
+    const QString number = protocols.field(QStringLiteral("IDPROTOCOLO")).asString();
+    const QString year = protocols.field(QStringLiteral("ANO")).asString();
+    ErrorBox::guard(this, [&] {
+        DueDateChangeDialog ask(number + QLatin1Char('/') + year,
+                                protocols.field(QStringLiteral("DATADEENTRADA")).value().toDate(), m_store.deadline().due,
+                                this);
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        m_store.deadlines().changeDueDate(number, year, ask.dueDate(), ask.reason());
+        showDueDate();
+        message(QStringLiteral("Previsão de resposta do protocolo ") + number + QLatin1Char('/') + year +
+                    QStringLiteral(" alterada para ") + ask.dueDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                    QLatin1Char('.'),
+                Icon::Information);
+    });
 }
 
 void TCAD_Protocolo::entryDateChanged() {

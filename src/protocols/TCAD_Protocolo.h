@@ -60,6 +60,7 @@ private:
     void setProtocolBoxesEnabled(bool enabled);
     void showEntryDateAndStatus();
     void showDueDate();
+    void changeDueDate();
     QWidget *boxAtFault() const;  // none: the entry may be saved
 
     void message(const QString &text, MessageService::Icon icon);

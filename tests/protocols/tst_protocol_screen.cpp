@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -264,6 +265,53 @@ private slots:
         w("btnGravar")->click();
         QCOMPARE(f->messageTexts(), QStringList{QStringLiteral("Confirma a Gravação?")});
         QCOMPARE(w<QLineEdit>("edtIdProtocolo")->text(), QStringLiteral("00002"));
+    }
+
+    // The subject's deadline gives the protocol its due date at the first
+    // save; a level-1 operator may change it with a reason, never to a day
+    // before the entry, and others do not see the command.
+    void theDueDateIsSetAtEntryAndChangedByAnAdministrator() {
+        f->execute(QStringLiteral("insert into TBASSUNTO_PRAZO values (1, 5, '1')"));
+        f->session.OperatorLevel = 1;
+        open();
+        enterNew(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("PEDIDO DE ALVARÁ"));
+        QCOMPARE(w<QLabel>("lblPrevisao")->text(), QString());
+        QVERIFY(!w("btnAlterarPrevisao")->isEnabled());
+        f->answer({Answer::Yes, Answer::No});
+        w("btnGravar")->click();
+        // Thursday 05/06/2014 and five working days.
+        QCOMPARE(w<QLabel>("lblPrevisao")->text(), QStringLiteral("Previsão de resposta: 12/06/2014"));
+        QVERIFY(w("btnAlterarPrevisao")->isEnabled());
+
+        f->clearMessages();
+        QStringList refusals;
+        QTimer::singleShot(0, screen.get(), [&] {
+            auto *ask = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            QCOMPARE(ask->objectName(), QStringLiteral("AlterarPrevisao"));
+            named<QDateEdit>(ask, QStringLiteral("dtPrevisao"))->setDate(QDate(2014, 6, 4));
+            named<QPushButton>(ask, QStringLiteral("btnConfirmar"))->click();
+            named<QDateEdit>(ask, QStringLiteral("dtPrevisao"))->setDate(QDate(2014, 6, 30));
+            named<QPushButton>(ask, QStringLiteral("btnConfirmar"))->click();
+            refusals = f->messageTexts();
+            typeInto(named<QLineEdit>(ask, QStringLiteral("edtMotivo")), QStringLiteral("AGUARDA VISTORIA"));
+            named<QPushButton>(ask, QStringLiteral("btnConfirmar"))->click();
+        });
+        w("btnAlterarPrevisao")->click();
+        QCOMPARE(refusals, (QStringList{QStringLiteral("A previsão de resposta não pode ser anterior à data de entrada (05/06/2014)."),
+                                        QStringLiteral("Informe o motivo da alteração da previsão!")}));
+        QCOMPARE(f->messageTexts().last(),
+                 QStringLiteral("Previsão de resposta do protocolo 00001/2014 alterada para 30/06/2014."));
+        QCOMPARE(f->scalar(QStringLiteral("select PREVISAO || ' ' || MOTIVO from TBPROTOCOLO_PRAZO")).toString(),
+                 QStringLiteral("2014-06-30 AGUARDA VISTORIA"));
+        QCOMPARE(w<QLabel>("lblPrevisao")->text(), QStringLiteral("Previsão de resposta: 30/06/2014"));
+
+        f->session.OperatorLevel = 3;
+        open();
+        QVERIFY(protocols().locate(QStringLiteral("IDPROTOCOLO"), QStringLiteral("00001")));
+        w("btnAlterar")->click();
+        QCOMPARE(w<QLabel>("lblPrevisao")->text(), QStringLiteral("Previsão de resposta: 30/06/2014"));
+        QVERIFY(w("btnAlterarPrevisao")->isHidden());
     }
 
     // The save after the first hands the receipt to the printing code and
