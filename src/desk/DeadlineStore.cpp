@@ -2,6 +2,7 @@
 
 #include "RecordWrite.h"
 
+#include "data/firebird/FirebirdError.h"
 #include "data/modules/DeadlineStatements.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/DeadlineSchema.h"
@@ -102,7 +103,16 @@ WorkingCalendar DeadlineStore::calendar() {
 }
 
 QDate DeadlineStore::dueDate(int subject, const QDate &entry) {
-    const SubjectDeadline d = ofSubject(subject);
+    SubjectDeadline d;
+    try {
+        d = ofSubject(subject);
+    } catch (const DatabaseError &e) {
+        // A database no workstation of this version has opened yet keeps no
+        // deadlines: its protocols are saved without one.
+        if (!e.hasCode(FbCode::TableUnknown))
+            throw;
+        return {};
+    }
     if (d.days <= 0)
         return {};
     return calendar().dueDate(entry, d.days, d.workingDays);
@@ -126,11 +136,11 @@ ProtocolDeadline DeadlineStore::ofProtocol(const QString &number, const QString 
 
 void DeadlineStore::stageNewProtocol(const QString &number, const QString &year, const QDate &due) {
     // Called again with another number when the save finds its number taken.
-    if (!m_protocols.isActive())
-        openProtocol(QString(), QString());
-    m_protocols.cancelUpdates();
+    dropPending(m_protocols);
     if (!due.isValid())
         return;  // no deadline: a row comes only if it is archived
+    if (!m_protocols.isActive())
+        openProtocol(QString(), QString());
     m_protocols.append();
     m_protocols.field(IdProtocolo).setAsString(number);
     m_protocols.field(Ano).setAsString(year);
@@ -139,7 +149,13 @@ void DeadlineStore::stageNewProtocol(const QString &number, const QString &year,
 }
 
 void DeadlineStore::stageArchived(const QString &number, const QString &year, const QDate &day) {
-    openProtocol(number, year);
+    try {
+        openProtocol(number, year);
+    } catch (const DatabaseError &e) {
+        if (!e.hasCode(FbCode::TableUnknown))
+            throw;
+        return;  // a database without deadlines keeps no archiving day either
+    }
     if (m_protocols.isEmpty()) {
         if (!day.isValid())
             return;

@@ -116,6 +116,17 @@ private slots:
         QCOMPARE(dueOf("00001").toDate(), QDate(2026, 11, 25));
     }
 
+    // A database that no workstation of this version has opened keeps no
+    // deadlines: a protocol is saved there all the same, without one.
+    void aDatabaseWithoutDeadlinesStillSaves() {
+        f->other.execute("drop table TBPROTOCOLO_PRAZO");
+        f->other.execute("drop table TBASSUNTO_PRAZO");
+        f->other.close();
+        QCOMPARE(enter(QDate(2026, 11, 16)), "00001");
+        f->store->saveChanges(QDate(2026, 11, 16), 2);  // archived, with no day to keep
+        QCOMPARE(f->count("select count(*) from TBPROTOCOLO where STATUS = '2'"), 1);
+    }
+
     // The first archiving day counts; taking it out of the archive drops it.
     void archivingKeepsItsDay() {
         const QString number = enter(QDate(2026, 11, 16));
