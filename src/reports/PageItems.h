@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
@@ -42,7 +43,15 @@ struct BarsItem {
     QVector<QRectF> bars;
 };
 
-using PageItem = std::variant<TextItem, LineItem, ImageItem, BarsItem>;
+// A filled rectangle, outlined when outlineMm is above zero: the bars of a
+// chart.
+struct BoxItem {
+    QRectF rect;
+    QColor fill;
+    double outlineMm = 0;
+};
+
+using PageItem = std::variant<TextItem, LineItem, ImageItem, BarsItem, BoxItem>;
 
 // Moves an item down the page.
 void moveItem(PageItem &item, double dyMm);

@@ -15,6 +15,8 @@ void moveItem(PageItem &item, double dyMm) {
             } else if constexpr (std::is_same_v<T, ImageItem>) {
                 i.target.translate(0, dyMm);
                 i.clip.translate(0, dyMm);
+            } else if constexpr (std::is_same_v<T, BoxItem>) {
+                i.rect.translate(0, dyMm);
             } else {
                 i.frame.translate(0, dyMm);
                 for (QRectF &bar : i.bars)

@@ -41,6 +41,16 @@ void paint(QPainter &painter, const ReportPage &page) {
         } else if (const auto *b = std::get_if<BarsItem>(&item)) {
             for (const QRectF &bar : b->bars)
                 painter.fillRect(rect(bar), Qt::black);
+        } else if (const auto *x = std::get_if<BoxItem>(&item)) {
+            const QRectF r = rect(x->rect);
+            painter.fillRect(r, x->fill);
+            if (x->outlineMm > 0) {
+                painter.save();
+                painter.setPen(QPen(Qt::black, x->outlineMm * sx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+                painter.restore();
+            }
         }
     }
     painter.restore();

@@ -4,6 +4,7 @@
 #include "audit/AuditTrailScreen.h"
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
+#include "figures/FiguresScreen.h"
 #include "data/Clock.h"
 #include "deadlines/DueProtocolsScreen.h"
 #include "desk/DeadlineStore.h"
@@ -40,6 +41,10 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &a
     });
     mainWindow.setPrintingScreen(Command::Relatorios, [&](QWidget *owner, TUDMRelatorio &reports) {
         return new TRelatorios(data, reports, session, owner);
+    });
+    mainWindow.setScreen(Command::Estatisticas, [&](QWidget *owner) {
+        return new FiguresScreen(data.connectionModule().MDatabasePrincipal, session, ReportPresenters::preview,
+                                 owner);
     });
     mainWindow.setScreen(Command::Solicitante,
                          [&](QWidget *owner) { return new TCAD_Solicitantes(data, session, owner); });

@@ -51,6 +51,7 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     case C::Solicitante: return {QStringLiteral("Solicitante"), QStyle::SP_DirHomeIcon};
     case C::Setor: return {QStringLiteral("Setor"), QStyle::SP_DirIcon};
     case C::Relatorios: return {QStringLiteral("Relatórios"), QStyle::SP_FileDialogContentsView};
+    case C::Estatisticas: return {QStringLiteral("Estatísticas"), QStyle::SP_FileDialogContentsView};
     case C::Entidade: return {QStringLiteral("Entidade"), QStyle::SP_ComputerIcon};
     case C::SuporteNorvale: return {QStringLiteral("Suporte Norvale"), QStyle::SP_DialogHelpButton};
     case C::Backup: return {QStringLiteral("Backup"), QStyle::SP_DriveHDIcon};
@@ -168,7 +169,7 @@ QWidget *TFrmPrincipal::buildRibbon() {
     using C = Command;
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Acesso Rápido"),
                                       {C::Protocolo, C::Movimentacao, C::Solicitante, C::Setor, C::Relatorios,
-                                       C::Entidade}},
+                                       C::Estatisticas, C::Entidade}},
                                      // "Onde está meu protocolo?", also by F3 anywhere in the window.
                                      {QStringLiteral("Consulta de Protocolos"), {C::Consulta}},
                                      {QStringLiteral("Prazos"), {C::Prazos, C::Feriados}}}),

@@ -33,6 +33,7 @@ public:
         Solicitante,
         Setor,
         Relatorios,
+        Estatisticas,
         Entidade,
         SuporteNorvale,
         Backup,
