@@ -10,9 +10,11 @@
 # against a bare Qt dialog, and the list of all 100,000 protocols to its
 # preview's first page and to PDF against its texts straight onto a PDF.
 # The protocol store's list filters and first save run against raw fetches
-# too. "Consulta de Protocolos" searches three units of 100,000 protocols
+# too. The deadlines' count and list of what is late run against their raw
+# fetches on a copy given due dates. "Consulta de Protocolos" searches three units of 100,000 protocols
 # (copies of the seeded database) by label, CPF and name part against the raw
-# fetches of its statement.
+# fetches of its statement. "Estatísticas" computes a year of 99,000
+# protocols against the raw fetches of its four statements.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -32,6 +34,7 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_printing" "$DATA"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_list" "$DATA/BENCH.FDB"
 "$BUILD_DIR/bench/kalvero_bench_backup" "$DATA/BENCH.FDB"
 "$BUILD_DIR/bench/kalvero_bench_protocols" "$DATA/BENCH.FDB"
+"$BUILD_DIR/bench/kalvero_bench_figures" "$DATA/BENCH.FDB"
 bash "$KALVERO_ROOT/bench/startup.sh" "$BUILD_DIR"
 # The consultation's three units, copied while no engine has the seeded file open.
 for unit in 01 02 03; do
@@ -41,6 +44,9 @@ for unit in 01 02 03; do
   fi
 done
 "$BUILD_DIR/bench/kalvero_bench_consultation" "$DATA"
+# The deadlines on a copy of their own, given due dates once.
+[ -f "$DATA/DEADLINES.FDB" ] || cp "$DATA/BENCH.FDB" "$DATA/DEADLINES.FDB"
+"$BUILD_DIR/bench/kalvero_bench_deadlines" "$DATA/DEADLINES.FDB"
 
 "$KALVERO_ROOT/scripts/firebird-server.sh" start
 trap '"$KALVERO_ROOT/scripts/firebird-server.sh" stop' EXIT
@@ -51,4 +57,6 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_movement_screen" "$DAT
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_list" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_backup" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_protocols" "$DATA/BENCH.FDB" 127.0.0.1
+"$BUILD_DIR/bench/kalvero_bench_figures" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_consultation" "$DATA" 127.0.0.1
+"$BUILD_DIR/bench/kalvero_bench_deadlines" "$DATA/DEADLINES.FDB" 127.0.0.1

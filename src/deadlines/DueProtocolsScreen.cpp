@@ -63,8 +63,11 @@ DueProtocolsScreen::DueProtocolsScreen(Connection &unit, const SessionState &ses
     grdPrazos->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPrazos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPrazos->verticalHeader()->hide();
+    // The short columns as wide as their texts; the names share the rest.
     grdPrazos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdPrazos->horizontalHeader()->setSectionResizeMode(Assunto, QHeaderView::Stretch);
+    for (const int c : {Solicitante, Assunto, Setor})
+        grdPrazos->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    grdPrazos->setWordWrap(false);
     // The longest overdue first, until the operator sorts by another column.
     grdPrazos->horizontalHeader()->setSortIndicator(Previsao, Qt::AscendingOrder);
     grdPrazos->setSortingEnabled(true);
@@ -126,7 +129,7 @@ void DueProtocolsScreen::load() {
         if (daysLate > 0)
             days->setForeground(QColor(0xB0, 0x00, 0x20));
         grdPrazos->setItem(row, Atraso, days);
-        grdPrazos->setItem(row, Setor, new QTableWidgetItem(p.sector));
+        grdPrazos->setItem(row, Setor, new QTableWidgetItem(p.whereNow()));
     }
     grdPrazos->setSortingEnabled(true);
     const int soon = int(m_rows.size()) - late;

@@ -47,6 +47,8 @@ struct DueProtocol {
     QString subject;
     QDate due;
     QString sector;  // of its last delivery; empty while still at the desk
+    // Where it is now, as the consultation says it.
+    QString whereNow() const { return sector.isEmpty() ? QStringLiteral("na recepção") : sector; }
     // Calendar days past the due date on the day (negative: days left).
     int daysLate(const QDate &today) const { return int(due.daysTo(today)); }
 };

@@ -74,7 +74,7 @@ private slots:
         auto *message = named<QLabel>(&screen, "lblMensagem");
         QCOMPARE(column(grid, 0), QStringList({"00001/2026", "00002/2026", "00003/2026", "00004/2026"}));
         QCOMPARE(column(grid, 4), QStringList({"8 dias", "2 dias", "vence hoje", "vence em 6 dias"}));
-        QCOMPARE(column(grid, 5), QStringList({"OBRAS", "", "", ""}));
+        QCOMPARE(column(grid, 5), QStringList({"OBRAS", "na recepção", "na recepção", "na recepção"}));
         QCOMPARE(message->text(), "2 em atraso; 2 a vencer nos próximos 3 dias úteis.");
 
         // Sorted by requester, then printed in that order.

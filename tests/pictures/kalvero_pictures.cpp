@@ -23,6 +23,10 @@
 #include "consultation/TCON_Protocolos.h"
 #include "privacy/RequesterDataScreen.h"
 #include "audit/AuditTrailScreen.h"
+#include "deadlines/DueProtocolsScreen.h"
+#include "figures/FiguresScreen.h"
+#include "registries/TCAD_Assuntos.h"
+#include "registries/TCAD_Feriados.h"
 #include "data/records/RecordSet.h"
 #include "data/ProgramPaths.h"
 #include "protocols/ProtocolPrintCommands.h"
@@ -455,6 +459,42 @@ int main(int argc, char *argv[]) {
         screen.show();
         screen.findChild<QPushButton *>(QStringLiteral("btnConsultar"))->click();
         save(&screen, QStringLiteral("trilha-auditoria.png"));
+        screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
+        screen.close();
+    }
+    // Deadlines: what is late, the holidays, a subject's expected time.
+    {
+        DueProtocolsScreen screen(f.unit->MDatabasePrincipal, f.session, [](ReportLayout &layout, QWidget *) {
+            savePrinted(layout, QStringLiteral("prazos-pagina"), 80);
+        });
+        screen.show();
+        save(&screen, QStringLiteral("prazos.png"));
+        screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
+        screen.close();
+    }
+    {
+        TCAD_Feriados screen(f.unit->MDatabasePrincipal, f.unit->SQLConsulta, f.session, &window);
+        screen.show();
+        save(&screen, QStringLiteral("feriados.png"));
+        screen.close();
+    }
+    {
+        TCAD_Assuntos screen(*f.registries, f.session, &window);
+        screen.show();
+        f.registries->cdsTBAssunto.first();
+        screen.findChild<QPushButton *>(QStringLiteral("btnAlterar"))->click();
+        save(&screen, QStringLiteral("assunto-prazo.png"));
+        screen.findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
+        screen.close();
+    }
+    // The office's figures for the last twelve months.
+    {
+        FiguresScreen screen(f.unit->MDatabasePrincipal, f.session, [](ReportLayout &layout, QWidget *) {
+            savePrinted(layout, QStringLiteral("estatisticas-pagina"), 80);
+        });
+        screen.show();
+        screen.findChild<QPushButton *>(QStringLiteral("btnCalcular"))->click();
+        save(&screen, QStringLiteral("estatisticas.png"));
         screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
         screen.close();
     }

@@ -2,8 +2,10 @@
 
 #include "data/Clock.h"
 #include "data/firebird/Connection.h"
+#include "data/modules/SchemaUpgrade.h"
 #include "data/schema/UnitSchema.h"
 #include "desk/UCpfCnpj.h"
+#include "desk/WorkingCalendar.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -92,6 +94,17 @@ const QVector<Sector> Sectors = {
 
 const QStringList Reasons = {"DESISTÊNCIA DO REQUERENTE", "DOCUMENTAÇÃO INCOMPLETA", "PEDIDO EM DUPLICIDADE"};
 
+// The demo subjects' expected times: most in working days, some in calendar
+// days, one without a deadline.
+struct SubjectTime {
+    int days;
+    bool workingDays;
+};
+SubjectTime timeOf(int subject) {
+    static const SubjectTime times[] = {{15, true}, {30, false}, {10, true}, {0, true}, {5, true}, {20, true}};
+    return times[subject % (sizeof times / sizeof times[0])];
+}
+
 }  // namespace
 
 DemoDataSeeder::DemoDataSeeder(QString databaseName, QString operatorCode)
@@ -130,6 +143,9 @@ QString DemoDataSeeder::fill() {
                 QStringLiteral("(86) 3200-1000"), QStringLiteral("Funcionário(a) Emitente"),
                 QStringLiteral("Tesoureiro(a) ou Ordenador da Despesa"), QStringLiteral("PRÉDIO"),
                 QStringLiteral("PIAUÍ"), LabelSequenceSetting::SeparateByDocument});
+
+    // The deadlines' tables, as a workstation makes them when it first opens the unit.
+    EnsureDeadlineTables(db);
 
     BulkWriter writer(db);
     const QString insertRequester = QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, CPF, CNPJ, NOME, ENDERECO, "
@@ -175,9 +191,21 @@ QString DemoDataSeeder::fill() {
             writer.add(insertSubject, {s + 1, QString::fromUtf8(Subjects.at(s).name)});
             for (int d = 0; d < Subjects.at(s).documents.size(); ++d)
                 writer.add(insertDocument, {d + 1, Subjects.at(s).documents.at(d), s + 1});
+            const SubjectTime time = timeOf(s);
+            if (time.days > 0)
+                writer.add(QStringLiteral("insert into TBASSUNTO_PRAZO (IDASSUNTO, DIAS, DIAS_UTEIS) values (?, ?, ?)"),
+                           {s + 1, time.days, time.workingDays ? QStringLiteral("1") : QStringLiteral("0")});
         }
         requiredDocuments = writer.count(insertDocument);
     }
+    // The municipality's anniversary and the day before Christmas.
+    const QList<MunicipalHoliday> holidays{{QDate(1990, 8, 16), QStringLiteral("ANIVERSÁRIO DO MUNICÍPIO"), true},
+                                           {QDate(today.year(), 12, 24), QStringLiteral("PONTO FACULTATIVO"), false}};
+    for (int h = 0; h < holidays.size(); ++h)
+        writer.add(QStringLiteral("insert into TBFERIADO (IDFERIADO, DATA, DESCRICAO, ANUAL) values (?, ?, ?, ?)"),
+                   {h + 1, holidays.at(h).date, holidays.at(h).description,
+                    holidays.at(h).yearly ? QStringLiteral("S") : QStringLiteral("N")});
+    const WorkingCalendar calendar(holidays);
 
     QVector<QPair<int, int>> responsibles;  // (code, sector)
     {
@@ -234,6 +262,18 @@ QString DemoDataSeeder::fill() {
             }
             writer.add(insertProtocol, {number, ano, 1 + int(random.bounded(m_sizes.requesters)), subject + 1, dates.at(i), status,
                            description});
+            // Its due date, and for an archived one the day it was archived
+            // (drawn from its number, so that the other draws stay as they were).
+            const SubjectTime time = timeOf(subject);
+            const QDate due = calendar.dueDate(dates.at(i), time.days, time.workingDays);
+            const QDate archivedOn = status == ProtocolStatus::Archived
+                                         ? std::min(today, dates.at(i).addDays(5 + (i * 7) % 60))
+                                         : QDate();
+            if (due.isValid() || archivedOn.isValid())
+                writer.add(QStringLiteral("insert into TBPROTOCOLO_PRAZO (IDPROTOCOLO, ANO, PREVISAO, ARQUIVAMENTO) "
+                                          "values (?, ?, ?, ?)"),
+                           {number, ano, due.isValid() ? QVariant(due) : QVariant(),
+                            archivedOn.isValid() ? QVariant(archivedOn) : QVariant()});
             const QStringList &docs = Subjects.at(subject).documents;
             for (int d = 0; d < docs.size(); ++d)
                 writer.add(insertProtocolDocument, {d + 1, number, ano, docs.at(d), 1 + int(random.bounded(5))});

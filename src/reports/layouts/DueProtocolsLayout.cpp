@@ -24,7 +24,7 @@ QList<QVariantList> rowsOf(const QVector<DueProtocol> &rows, const QDate &today)
     for (const DueProtocol &p : rows)
         out << QVariantList{p.number + QLatin1Char('/') + p.year, p.requester, p.subject,
                             DateText::fromDate(p.due), lateText(p.daysLate(today)),
-                            p.sector.isEmpty() ? QStringLiteral("no protocolo (sem movimentação)") : p.sector};
+                            p.whereNow()};
     return out;
 }
 
