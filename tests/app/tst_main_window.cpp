@@ -543,7 +543,7 @@ private slots:
         });
         notice->click();
         QCOMPARE(title, QStringLiteral("Prazos dos Protocolos"));
-        QCOMPARE(notice->text(), QStringLiteral("1 protocolo em atraso · 1 protocolo a vencer nos próximos 3 dias úteis"));
+        QTRY_COMPARE(notice->text(), QStringLiteral("1 protocolo em atraso · 1 protocolo a vencer nos próximos 3 dias úteis"));
     }
 
     void closingAsksFirst() {

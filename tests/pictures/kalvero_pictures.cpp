@@ -165,6 +165,10 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
+    // The deadlines' notice, counted off the window's thread.
+    if (!QTest::qWaitFor([&] { return window.findChild<QToolButton *>(QStringLiteral("btnAvisoPrazos"))->isVisible(); },
+                         10000))
+        std::fprintf(stderr, "the deadlines' notice did not come: the picture shows none\n");
     save(&window, QStringLiteral("principal.png"));
 
     TCAD_Solicitantes requesters(*f.registries, f.session, &window);

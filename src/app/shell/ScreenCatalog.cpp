@@ -6,6 +6,7 @@
 #include "consultation/TCON_Protocolos.h"
 #include "figures/FiguresScreen.h"
 #include "data/Clock.h"
+#include "data/firebird/Connection.h"
 #include "deadlines/DueProtocolsScreen.h"
 #include "desk/DeadlineStore.h"
 #include "data/modules/ReportModuleScope.h"
@@ -81,9 +82,11 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &a
         return new TCAD_Feriados(data.connectionModule().MDatabasePrincipal, data.connectionModule().SQLConsulta,
                                  session, owner);
     });
-    mainWindow.deadlineCounts = [&data] {
-        const DueCounts counts = DeadlineStore(data.connectionModule().MDatabasePrincipal)
-                                     .dueCounts(Clock::today(), DueProtocolsScreen::WorkingDaysAhead);
+    mainWindow.deadlineCounts = [](const QString &unitDatabase) {
+        Connection unit;
+        unit.setDatabaseName(unitDatabase);
+        const DueCounts counts = DeadlineStore(unit).dueCounts(Clock::today(), DueProtocolsScreen::WorkingDaysAhead);
+        unit.close();
         return TFrmPrincipal::DeadlineCounts{counts.overdue, counts.dueSoon};
     };
     mainWindow.setScreen(Command::TrilhaAuditoria, [&](QWidget *owner) {

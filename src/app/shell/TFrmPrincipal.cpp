@@ -10,6 +10,7 @@
 #include "data/firebird/FailureWords.h"
 #include "data/modules/ReportModuleScope.h"
 #include "data/modules/UnitOpening.h"
+#include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
 #include "data/session/ProgramIdentity.h"
 #include "data/session/SessionState.h"
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -150,7 +152,8 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     });
 }
 
-TFrmPrincipal::~TFrmPrincipal() = default;
+// A count still running ends before the window and its modules go.
+TFrmPrincipal::~TFrmPrincipal() { m_countPool.waitForDone(); }
 
 QWidget *TFrmPrincipal::buildRibbon() {
     auto *ribbon = new QWidget(this);
@@ -287,13 +290,42 @@ void TFrmPrincipal::runCommand(Command command) {
 void TFrmPrincipal::showDeadlineNotice() {
     if (!deadlineCounts)
         return;
-    DeadlineCounts counts;
-    try {
-        counts = deadlineCounts();
-    } catch (const std::exception &) {
-        btnAvisoPrazos->hide();  // counted again after the next screen
+    if (m_counting) {
+        m_countAgain = true;  // counted once more when this one is done
         return;
     }
+    m_counting = true;
+    m_countPool.setMaxThreadCount(1);
+    const QString unitDatabase = m_registries.connectionModule().MDatabasePrincipal.databaseName();
+    const QPointer<TFrmPrincipal> window(this);
+    m_countPool.start([window, count = deadlineCounts, unitDatabase] {
+        std::optional<DeadlineCounts> counts;
+        try {
+            counts = count(unitDatabase);
+        } catch (const std::exception &) {
+            // No notice this time; counted again after the next screen.
+        }
+        QMetaObject::invokeMethod(
+            window, [window, counts] {
+                if (window)
+                    window->showDeadlineCounts(counts);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TFrmPrincipal::showDeadlineCounts(const std::optional<DeadlineCounts> &result) {
+    m_counting = false;
+    if (m_countAgain) {
+        m_countAgain = false;
+        showDeadlineNotice();
+        return;
+    }
+    if (!result) {
+        btnAvisoPrazos->hide();
+        return;
+    }
+    const DeadlineCounts counts = *result;
     const auto protocols = [](int n) {
         return n == 1 ? QStringLiteral("1 protocolo") : QStringLiteral("%1 protocolos").arg(n);
     };

@@ -5,8 +5,10 @@
 #include <QMainWindow>
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QLabel;
@@ -76,11 +78,14 @@ public:
     // The unit's active protocols overdue and due in the next working days,
     // counted once the window shows and again after each screen closes; the
     // notice under the unit's name opens "Prazos". Unset: no notice.
+    // The count runs off the window's thread, on a connection of its own to
+    // the unit database named, so that a large register never holds the
+    // window; the notice changes when it is done.
     struct DeadlineCounts {
         int overdue = 0;
         int dueSoon = 0;
     };
-    std::function<DeadlineCounts()> deadlineCounts;
+    std::function<DeadlineCounts(const QString &unitDatabase)> deadlineCounts;
     void showDeadlineNotice();
 
     // The start-up sequence of the first showing; false when the program ends.
@@ -120,6 +125,10 @@ private:
     // Each command's screen; the module is given to the printing ones only.
     QHash<Command, std::function<QDialog *(QWidget *owner, TUDMRelatorio *reports)>> m_screens;
     QSet<Command> m_printing;
+    QThreadPool m_countPool;  // the deadlines' count, one at a time
+    bool m_counting = false;
+    bool m_countAgain = false;
+    void showDeadlineCounts(const std::optional<DeadlineCounts> &counts);
     bool m_startupStarted = false;
     bool m_startupDone = false;
 };
