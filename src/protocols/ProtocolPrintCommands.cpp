@@ -124,6 +124,7 @@ void ProtocolPrintCommands::receipt(QWidget *screen) {
     const QDate due = DeadlineStore(m_data.connectionModule().MDatabasePrincipal).ofProtocol(number(), year()).due;
     if (format == ReceiptFormat::Thermal80) {
         ThermalReceiptLayout layout(rows, m_session, withDocuments);
+        layout.setDueDate(due);
         m_present(layout, screen);
     } else if (withDocuments) {
         TRelatorio_Comprovante layout(rows, m_session, format);

@@ -305,6 +305,8 @@ private slots:
         };
         f->registries->cdsTBProtocolo.openWith(QStringLiteral("select * from TBPROTOCOLO where IDPROTOCOLO = ? and ANO = ?"),
                                                {p.number, p.year});
+        f->execute(QStringLiteral("insert into TBPROTOCOLO_PRAZO (IDPROTOCOLO, ANO, PREVISAO) values (?, ?, '2015-01-20')"),
+                   {p.number, p.year});
         ProtocolPrintCommands commands(*f->registries, *reports, f->session, present,
                                        {folder.file("impressao.ini"), nullptr});
         commands.receipt(nullptr);
@@ -318,7 +320,7 @@ private slots:
             sum += i % 4 + 1;
         QStringList expected = {"ESTADO DO PIAUÍ", "PREFEITURA MUNICIPAL DE TERESINA", "R E Q U E R I M E N T O",
                                 "ASSUNTO: ALVARA DE CONSTRUCAO", "Número: 99999", "Ano: 2014", "Status: ATIVO",
-                                "Data de Entrada: 30/12/2014", "Solicitante: ANA MARIA", "C.P.F: 123.456.789-01",
+                                "Data de Entrada: 30/12/2014", "Previsão de resposta: 20/01/2015", "Solicitante: ANA MARIA", "C.P.F: 123.456.789-01",
                                 "Descrição:", "PEDIDO", "Documentos em anexo:",
                                 QStringLiteral("Total de Documentos: %1    Total de páginas: %2").arg(documents).arg(sum),
                                 "TERESINA, 05/01/2015", "Responsável pelo recebimento", "JOSÉ DA SILVA", "Solicitante",

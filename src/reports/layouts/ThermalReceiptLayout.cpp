@@ -109,7 +109,7 @@ void ThermalReceiptLayout::fill() {
     const QString cpf = text(QStringLiteral("CPF"));
     const QString cnpj = text(QStringLiteral("CNPJ")).trimmed();
     const bool company = cpf.trimmed().isEmpty() && !cnpj.isEmpty();
-    m_protocol->setLines({
+    QStringList lines{
         QStringLiteral("ASSUNTO: ") + text(QStringLiteral("DESCRICAO_1")),
         QStringLiteral("Número: ") + text(QStringLiteral("IDPROTOCOLO")) + QStringLiteral("   Ano: ") +
             text(QStringLiteral("ANO")),
@@ -121,7 +121,10 @@ void ThermalReceiptLayout::fill() {
         QStringLiteral("Telefone: ") + text(QStringLiteral("TEL_CONTATO")),
         QStringLiteral("Descrição:"),
         text(QStringLiteral("DESCRICAO")),
-    });
+    };
+    if (m_due.isValid())
+        lines.insert(4, QStringLiteral("Previsão de resposta: ") + m_due.toString(QStringLiteral("dd/MM/yyyy")));
+    m_protocol->setLines(lines);
     m_city->setLines({m_session.EntityCity + QStringLiteral(", ") +
                       Clock::today().toString(QStringLiteral("dd/MM/yyyy"))});
     m_operatorName->setLines({m_session.OperatorName});

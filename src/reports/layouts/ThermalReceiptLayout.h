@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "reports/ReportLayout.h"
 
 namespace kalvero {
@@ -19,6 +21,9 @@ public:
 
     ThermalReceiptLayout(RecordSet &dataSet, const SessionState &session, bool withDocuments);
 
+    // The protocol's due date, a line under the entry date; none when null.
+    void setDueDate(const QDate &due) { m_due = due; }
+
 private:
     void fill();
     QString text(const QString &field) const;
@@ -30,6 +35,7 @@ private:
     ReportMemo *m_operatorName = nullptr;
     ReportMemo *m_requesterName = nullptr;
     ReportMemo *m_footer = nullptr;
+    QDate m_due;
     ReportLabel *m_documentCode = nullptr;
     ReportLabel *m_totals = nullptr;
 };
