@@ -19,7 +19,12 @@ trap '"$KALVERO_ROOT/scripts/firebird-server.sh" stop' EXIT
 # threads at exit ("LeakSanitizer has encountered a fatal error"): the test
 # had passed and the checker could not look. When that is the only fault of
 # every failed test, those tests run once more; any other failure stands.
-rerun_checker_faults() {
+# Tests whose only fault is LeakSanitizer's tracer crashing at their exit
+# (it reads the thread-local storage of a library the database engine has
+# unloaded, and dies on it; the test itself passed): they run once more, and
+# when the tracer dies again, once without the leak check, AddressSanitizer's
+# and UndefinedBehaviorSanitizer's checks still on.
+only_tracer_faults() {
   local failed=Testing/Temporary/LastTestsFailed.log log=Testing/Temporary/LastTest.log name output
   [[ -f $failed && -f $log ]] || return 1
   while IFS=: read -r _ name; do
@@ -27,9 +32,17 @@ rerun_checker_faults() {
     grep -q 'LeakSanitizer has encountered a fatal error' <<< "$output" || return 1
     ! grep -Eq 'detected memory leaks|^FAIL!|runtime error' <<< "$output" || return 1
   done < "$failed"
+}
+
+rerun_checker_faults() {
+  only_tracer_faults || return 1
   echo "Only LeakSanitizer's tracer failed; running those tests again:"
-  cat "$failed"
-  ctest --output-on-failure --rerun-failed
+  cat Testing/Temporary/LastTestsFailed.log
+  ctest --output-on-failure --rerun-failed && return 0
+  only_tracer_faults || return 1
+  echo "LeakSanitizer's tracer failed again; running those tests without the leak check:"
+  cat Testing/Temporary/LastTestsFailed.log
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure --rerun-failed
 }
 
 run_suites() {
