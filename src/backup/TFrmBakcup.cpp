@@ -1,5 +1,7 @@
 #include "TFrmBakcup.h"
 
+#include "BackupLog.h"
+#include "BackupRotation.h"
 #include "UnitBackup.h"
 #include "UnitRestore.h"
 
@@ -18,6 +20,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,8 +33,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QThread>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace kalvero {
@@ -129,6 +136,20 @@ void TFrmBakcup::buildWindow() {
     cbArquivos->installEventFilter(this);  // typed characters are ignored
     layout->addWidget(cbArquivos);
 
+    auto *copiesLabel = new QLabel(QStringLiteral("Cópias da unidade e o ensaio de restauração de cada uma:"), this);
+    copiesLabel->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(copiesLabel);
+    lstCopias = new QTreeWidget(this);
+    lstCopias->setObjectName(QStringLiteral("lstCopias"));
+    lstCopias->setRootIsDecorated(false);
+    lstCopias->setSelectionMode(QAbstractItemView::NoSelection);
+    lstCopias->setFocusPolicy(Qt::NoFocus);
+    lstCopias->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho"), QStringLiteral("Ensaio")});
+    lstCopias->setMinimumSize(640, 130);
+    lstCopias->setMaximumHeight(160);
+    lstCopias->header()->setStretchLastSection(true);
+    layout->addWidget(lstCopias);
+
     btnRestaurarBackup = new QPushButton(QStringLiteral("&Restaurar Backup"), this);
     btnRestaurarBackup->setObjectName(QStringLiteral("btnRestaurarBackup"));
     btnRestaurarBackup->setAutoDefault(false);
@@ -161,8 +182,61 @@ void TFrmBakcup::chooseMode() {
 
 void TFrmBakcup::fillArchiveList() {
     cbArquivos->clear();
-    cbArquivos->addItems(BackupPlace::archives(m_backupFolder));
+    const QStringList archives = BackupPlace::archives(m_backupFolder);
+    cbArquivos->addItems(archives);
     cbArquivos->setCurrentIndex(-1);
+
+    // The log's last word on each archive; the newest archives first.
+    QHash<QString, BackupLogLine> logged;
+    for (const BackupLogLine &line :
+         BackupLog::linesOf(BackupLog::pathBesideUnitFolder(m_backupFolder), m_session.UnitCode))
+        logged.insert(line.archive, line);
+    QStringList newestFirst = archives;
+    const auto madeAt = [this](const QString &name) {
+        return BackupRotation::madeAt(m_session.UnitCode, name).value_or(QDateTime());
+    };
+    std::sort(newestFirst.begin(), newestFirst.end(), [&](const QString &a, const QString &b) {
+        const QDateTime ma = madeAt(a), mb = madeAt(b);
+        return ma != mb ? ma > mb : a > b;
+    });
+    lstCopias->clear();
+    for (const QString &name : newestFirst) {
+        QString drill;
+        if (const auto line = logged.constFind(name); line != logged.constEnd())
+            drill = line->verified()  ? QStringLiteral("Verificada: ") + line->result
+                    : line->drill == BackupLogLine::Drill::Failed ? QStringLiteral("FALHOU: ") + line->result
+                                                                  : QStringLiteral("Não verificada");
+        else if (!BackupRotation::madeAt(m_session.UnitCode, name))
+            drill = QStringLiteral("Cópia de segurança de uma restauração");
+        else
+            drill = QStringLiteral("Não verificada");
+        const qint64 bytes = QFileInfo(QDir(m_backupFolder).filePath(name)).size();
+        auto *item = new QTreeWidgetItem(lstCopias, {name, QLocale(QLocale::Portuguese, QLocale::Brazil).formattedDataSize(bytes), drill});
+        item->setToolTip(2, drill);
+        if (drill.startsWith(QStringLiteral("FALHOU")))
+            item->setForeground(2, QColor(0xB0, 0x00, 0x20));
+    }
+    lstCopias->resizeColumnToContents(0);
+    lstCopias->resizeColumnToContents(1);
+}
+
+void TFrmBakcup::logBackup(const QString &archive, const QDateTime &when, qint64 milliseconds, const QString &failure) {
+    BackupLogLine line;
+    line.when = when;
+    line.unit = m_session.UnitCode;
+    line.archive = failure.isEmpty() ? archive : QStringLiteral("-");
+    line.bytes = failure.isEmpty() ? QFileInfo(QDir(m_backupFolder).filePath(archive)).size() : 0;
+    line.seconds = double(milliseconds) / 1000.0;
+    line.drill = failure.isEmpty() ? BackupLogLine::Drill::NotRun : BackupLogLine::Drill::Failed;
+    line.result = failure.isEmpty()
+                      ? QStringLiteral("backup gravado e conferido pela tela de backup (operador %1), sem ensaio de restauração")
+                            .arg(m_session.OperatorCode)
+                      : QStringLiteral("o backup pela tela de backup falhou: ") + failure;
+    try {
+        BackupLog::append(BackupLog::pathBesideUnitFolder(m_backupFolder), line);
+    } catch (const Failure &) {
+        // The archive is what counts; a log out of reach leaves it unmentioned.
+    }
 }
 
 bool TFrmBakcup::reachBackupFolder() {
@@ -222,16 +296,20 @@ void TFrmBakcup::criarBackup() {
     const QString databaseName = m_unit.MDatabasePrincipal.databaseName();
     const QString archive = m_backupFolder + m_archiveName;
     const QDateTime when = m_settings.now();
+    QElapsedTimer took;
+    took.start();
     try {
         runBeside([&](const std::function<void(int)> &progress) {
             UnitBackup backup(databaseName);
             backup.setTrailOperator(m_session.OperatorCode);
             backup.writeTo(archive, when, progress);
         });
+        logBackup(m_archiveName, when, took.elapsed(), {});
         fillArchiveList();
         MessageService::inform(this, Caption, QStringLiteral("Backup realizado com sucesso!"),
                                MessageService::Icon::Information);
     } catch (const std::exception &failure) {
+        logBackup(m_archiveName, when, took.elapsed(), reasonOf(failure));
         MessageService::inform(this, Caption, BackupFailed + reasonOf(failure), MessageService::Icon::Error);
     }
     ProgressBar1->setValue(0);

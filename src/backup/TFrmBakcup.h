@@ -13,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
 
 namespace kalvero {
 
@@ -48,6 +49,8 @@ private:
     void buildWindow();
     void chooseMode();
     void fillArchiveList();
+    // Appends the screen's own backup to the install's backup log.
+    void logBackup(const QString &archive, const QDateTime &when, qint64 milliseconds, const QString &failure);
     void criarBackup();
     void restaurarBackup();
     void fechar();
@@ -72,6 +75,7 @@ private:
     QLabel *lblCaminho;
     QPushButton *btnCriarBackup;
     QComboBox *cbArquivos;
+    QTreeWidget *lstCopias;  // every archive with what its drill found
     QPushButton *btnRestaurarBackup;
     QProgressBar *ProgressBar1;
     QPushButton *btnFechar;

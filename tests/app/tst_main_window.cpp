@@ -5,6 +5,7 @@
 
 #include "access/TFrmSenha.h"
 #include "access/Tdm2.h"
+#include "backup/BackupPlace.h"
 #include "data/Clock.h"
 #include "data/ProgramPaths.h"
 #include "app/shell/ScreenCatalog.h"
@@ -544,6 +545,58 @@ private slots:
         notice->click();
         QCOMPARE(title, QStringLiteral("Prazos dos Protocolos"));
         QTRY_COMPARE(notice->text(), QStringLiteral("1 protocolo em atraso · 1 protocolo a vencer nos próximos 3 dias úteis"));
+    }
+
+    // A level-1 operator is told when the unit has no verified backup of
+    // the last day, or its last one failed; the notice opens the backup
+    // screen. Other levels are never told.
+    void theBackupNoticeIsForLevelOne() {
+        Clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(11, 0)));
+        const struct ClockBack {
+            ~ClockBack() { Clock::setNow(QDateTime()); }
+        } clockBack;
+        test::ShellFixture f;
+        f.addOperator(QStringLiteral("BASI"), QStringLiteral("33333"), 3, QStringLiteral("Básico"));
+        {
+            TFrmPrincipal window(*f.access, *f.registries, f.session);
+            installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
+            logInWhenAsked(QStringLiteral("BASI"), QStringLiteral("33333"));
+            QVERIFY(startUp(window));
+            QTest::qWait(200);
+            QVERIFY(test::named<QToolButton>(&window, QStringLiteral("btnAvisoCopias"))->isHidden());
+        }
+        TFrmPrincipal window(*f.access, *f.registries, f.session);
+        installScreens(window, *f.registries, f.access->MDatabaseSenha, f.session);
+        logInWhenAsked(QStringLiteral("ADM1"), QStringLiteral("12345"));
+        QVERIFY(startUp(window));
+        auto *notice = test::named<QToolButton>(&window, QStringLiteral("btnAvisoCopias"));
+        QTRY_COMPARE(notice->text(), QStringLiteral("Nenhuma cópia de segurança verificada desta unidade."));
+        QVERIFY(notice->isVisible());
+        if (!BackupPlace::isLocalServer(f.session.ServerAddress))
+            QSKIP("a remote server's log is read through the network root; the embedded suite reads it here");
+
+        const QString log = ProgramPaths::programFolder() + QStringLiteral("Backup/kalvero-backup.log");
+        const auto write = [&](const QString &line) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            file.write((line + QLatin1Char('\n')).toUtf8());
+        };
+        write(QStringLiteral("2026-12-10 07:00:00\t01\tUN01-a.rar\t100\t2.0\tVERIFICADO\trestaurado e validado, 0 protocolos"));
+        window.showBackupNotice();
+        QTRY_VERIFY(notice->isHidden());
+        write(QStringLiteral("2026-12-10 10:00:00\t01\tUN01-b.rar\t100\t2.0\tFALHOU\to ensaio de restauração falhou: x"));
+        window.showBackupNotice();
+        QTRY_COMPARE(notice->text(), QStringLiteral("A última cópia de segurança falhou: 10/12/2026 10:00 · UN01-b.rar · "
+                                                    "o ensaio de restauração falhou: x"));
+        QString title;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget *screen = QApplication::activeModalWidget();
+            QVERIFY(screen);
+            title = screen->windowTitle();
+            test::named<QPushButton>(screen, QStringLiteral("btnFechar"))->click();
+        });
+        notice->click();
+        QCOMPARE(title, QStringLiteral("Backup ou Restauração"));
     }
 
     void closingAsksFirst() {

@@ -2,6 +2,7 @@
 // edits of firebird.conf (listener, wire encryption), the key file, the key
 // checked against the test server, and the workstation's server address,
 // each changing nothing when run a second time.
+#include "app/install/BackupSchedule.h"
 #include "app/install/FirebirdConf.h"
 #include "app/install/InstallFolderBuilder.h"
 #include "app/install/OfficeServerSetup.h"
@@ -12,7 +13,9 @@
 #include "data/ProgramPaths.h"
 #include "data/session/ServerAddress.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +28,69 @@ class OfficeSetupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void backupTimes_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("times");  // none: refused
+        QTest::newRow("two") << "12:30,19:00" << QStringList{"12:30", "19:00"};
+        QTest::newRow("sorted, once each, blanks") << " 19:00, 7:05 ,19:00" << QStringList{"07:05", "19:00"};
+        QTest::newRow("hour out of range") << "24:00" << QStringList{};
+        QTest::newRow("minute out of range") << "12:60" << QStringList{};
+        QTest::newRow("not a time") << "meio-dia" << QStringList{};
+        QTest::newRow("a unit's injection") << "12:30\nExecStart=/bin/sh" << QStringList{};
+        QTest::newRow("empty") << "," << QStringList{};
+    }
+    void backupTimes() {
+        QFETCH(QString, given);
+        QFETCH(QStringList, times);
+        if (times.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(InstallError, BackupSchedule::parseTimes(given));
+        else
+            QCOMPARE(BackupSchedule::parseTimes(given), times);
+    }
+
+    // The timer and its service as systemd reads them: clean for
+    // systemd-analyze verify, the command with its options, a folder with a
+    // blank and a percent sign kept whole; written again, nothing changes.
+    void theBackupTimerAndServiceVerify() {
+        QTemporaryDir dir, copy(QDir::tempPath() + QStringLiteral("/NAS 100%-XXXXXX"));
+        BackupScheduleOptions options;
+        options.times = BackupSchedule::parseTimes(QStringLiteral("12:30,19:00"));
+        options.keep = 30;
+        options.copyFolder = copy.path();
+        options.programFolder = QStringLiteral("/opt/kalvero/");
+        options.backupProgram = QStringLiteral(KALVERO_BACKUP_PROGRAM);
+        options.unitFolder = dir.path();
+        options.systemctlProgram = QStringLiteral("true");
+        QStringList said;
+        const BackupSchedule schedule(options);
+        schedule.install([&](const QString &line) { said << line; });
+        QVERIFY2(said.first().startsWith(QStringLiteral("Wrote kalvero-backup.service and kalvero-backup.timer")),
+                 qPrintable(said.join('\n')));
+        QVERIFY(schedule.timerUnit().contains(QStringLiteral("OnCalendar=*-*-* 12:30:00\nOnCalendar=*-*-* 19:00:00\n")));
+        QVERIFY(schedule.serviceUnit().contains(
+            QStringLiteral("ExecStart=%1 --folder /opt/kalvero/ --all --drill --keep 30 --months 12 --copy-to \"%2\"\n")
+                .arg(options.backupProgram, QString(copy.path()).replace(QStringLiteral("%"), QStringLiteral("%%")))));
+
+        QProcess verify;
+        verify.setProcessChannelMode(QProcess::MergedChannels);
+        verify.start(QStringLiteral("systemd-analyze"),
+                     {QStringLiteral("verify"), dir.filePath(BackupSchedule::TimerName), dir.filePath(BackupSchedule::ServiceName)});
+        QVERIFY(verify.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(verify.readAll());
+        QVERIFY2(verify.exitCode() == 0 && !output.contains(QStringLiteral("kalvero-backup")), qPrintable(output));
+
+        said.clear();
+        schedule.install([&](const QString &line) { said << line; });
+        QVERIFY(said.first().endsWith(QStringLiteral("unchanged.")));
+
+        options.copyFolder = dir.filePath(QStringLiteral("not-mounted"));
+        QVERIFY_THROWS_EXCEPTION(InstallError, BackupSchedule(options).install([](const QString &) {}));
+        options.copyFolder.clear();
+        options.systemctlProgram = QStringLiteral("false");
+        options.times = {QStringLiteral("08:00")};
+        QVERIFY_THROWS_EXCEPTION(InstallError, BackupSchedule(options).install([](const QString &) {}));
+    }
+
     void bindAddress_data() {
         QTest::addColumn<QString>("conf");
         QTest::addColumn<QString>("bound");

@@ -6,6 +6,7 @@
 #include "ScriptedAnswers.h"
 #include "WindowDriving.h"
 
+#include "backup/BackupLog.h"
 #include "backup/BackupPlace.h"
 #include "backup/TFrmBakcup.h"
 #include "backup/UnitBackup.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace kalvero;
 using test::BackupFixture;
@@ -181,6 +183,44 @@ private slots:
         f.addProtocols(4, 4);
         UnitRestore(f.databaseName).restoreFrom(f.backupFolder + ArchiveName, f.backupFolder + QStringLiteral("s.rar"), Opening);
         QCOMPARE(BackupFixture::protocolsOf(f.databaseName), QStringList({"00001", "00002", "00003"}));
+    }
+
+    // Every archive with what its drill found, newest first; a backup made
+    // here goes on the log unverified and joins the list.
+    void theListShowsEachArchiveWithItsDrill() {
+        ScreenFixture f;
+        const QString folder = f.program.file(QStringLiteral("Backup/UN01/"));
+        const QString verified = QStringLiteral("UN01-Gerado_no_Dia_01.03.2014_as_12.30.00.rar");
+        const QString failed = QStringLiteral("UN01-Gerado_no_Dia_02.03.2014_as_12.30.00.rar");
+        const QString safety = BackupPlace::safetyCopyName(verified);
+        for (const QString &name : {verified, failed, safety})
+            QFile(folder + name).open(QIODevice::WriteOnly);
+        QFile log(f.program.file(QStringLiteral("Backup/kalvero-backup.log")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(("2014-03-01 12:30:00\t01\t" + verified + "\t0\t1.0\tVERIFICADO\trestaurado e validado, 7 protocolos\n" +
+                   "2014-03-02 12:30:00\t01\t" + failed + "\t0\t1.0\tFALHOU\to ensaio de restauração falhou: x\n")
+                      .toUtf8());
+        log.close();
+        auto screen = f.open();
+        auto *copies = named<QTreeWidget>(screen.get(), QStringLiteral("lstCopias"));
+        const auto rows = [copies] {
+            QStringList out;
+            for (int i = 0; i < copies->topLevelItemCount(); ++i)
+                out << copies->topLevelItem(i)->text(0) + QStringLiteral(" | ") + copies->topLevelItem(i)->text(2);
+            return out;
+        };
+        const QStringList before{failed + QStringLiteral(" | FALHOU: o ensaio de restauração falhou: x"),
+                                 verified + QStringLiteral(" | Verificada: restaurado e validado, 7 protocolos"),
+                                 safety + QStringLiteral(" | Cópia de segurança de uma restauração")};
+        QCOMPARE(rows(), before);
+        named<QPushButton>(screen.get(), QStringLiteral("btnCriarBackup"))->click();
+        QCOMPARE(ScreenFixture::texts(), QStringList{QStringLiteral("Backup realizado com sucesso!")});
+        QCOMPARE(rows(), QStringList{ArchiveName + QStringLiteral(" | Não verificada")} + before);
+        const QVector<BackupLogLine> lines = BackupLog::linesOf(log.fileName(), QStringLiteral("01"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.last().archive, ArchiveName);
+        QCOMPARE(lines.last().when, Opening);
+        QCOMPARE(lines.last().drill, BackupLogLine::Drill::NotRun);
     }
 
     void failuresAreReportedWithTheirReason() {

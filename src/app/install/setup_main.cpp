@@ -1,4 +1,5 @@
 // kalvero-setup: makes a complete program folder for an office or a demo.
+#include "BackupSchedule.h"
 #include "InstallFolderBuilder.h"
 #include "OfficeServerSetup.h"
 #include "WorkstationAddress.h"
@@ -8,7 +9,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -70,8 +74,23 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption makeTemplate(QStringLiteral("make-template"),
                                           QStringLiteral("Only make an empty template unit database at this path."),
                                           QStringLiteral("path"));
+    const QCommandLineOption backups(QStringLiteral("backups"),
+                                     QStringLiteral("With --office-server: run kalvero-backup with its drill at these times "
+                                                    "of each day (a systemd timer), as \"12:30,19:00\"."),
+                                     QStringLiteral("times"));
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("With --backups: the newest archives kept per unit (default 30)."),
+                                  QStringLiteral("n"), QStringLiteral("30"));
+    const QCommandLineOption months(QStringLiteral("months"),
+                                    QStringLiteral("With --backups: the first archive of each of the last m months is "
+                                                   "kept too (default 12)."),
+                                    QStringLiteral("m"), QStringLiteral("12"));
+    const QCommandLineOption backupCopy(QStringLiteral("backup-copy"),
+                                        QStringLiteral("With --backups: a second folder (a mounted NAS or USB disk) "
+                                                       "that receives a copy of each verified archive."),
+                                        QStringLiteral("path"));
     parser.addOptions({folder, server, operatorCode, password, name, unit, municipality, demo, replace, officeServer, yes,
-                       firebirdConf, workstation, key, newKey, makeTemplate});
+                       firebirdConf, workstation, key, newKey, makeTemplate, backups, keep, months, backupCopy});
     parser.process(app);
 
     // The office-server and workstation steps work on the tool's own folder.
@@ -98,7 +117,29 @@ int main(int argc, char *argv[]) {
             out << WorkstationAddress::apply(toolFolder, parser.value(workstation)) << "\n";
             return 0;
         }
+        if (!parser.isSet(officeServer) &&
+            (parser.isSet(backups) || parser.isSet(keep) || parser.isSet(months) || parser.isSet(backupCopy))) {
+            err << "kalvero-setup: --backups, --keep, --months and --backup-copy go with --office-server\n";
+            return 2;
+        }
         if (parser.isSet(officeServer)) {
+            // Checked before anything changes.
+            std::optional<BackupScheduleOptions> schedule;
+            if (parser.isSet(backups)) {
+                bool keepRead = false, monthsRead = false;
+                schedule.emplace();
+                schedule->times = BackupSchedule::parseTimes(parser.value(backups));
+                schedule->keep = parser.value(keep).toInt(&keepRead);
+                schedule->months = parser.value(months).toInt(&monthsRead);
+                if (!keepRead || schedule->keep < 1 || !monthsRead || schedule->months < 0)
+                    throw InstallError(QStringLiteral("--keep takes a number of at least 1 and --months one of at least 0."));
+                schedule->copyFolder = parser.value(backupCopy);
+                schedule->programFolder = QDir(toolFolder).absolutePath() + QLatin1Char('/');
+                schedule->backupProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvero-backup");
+            } else if (parser.isSet(keep) || parser.isSet(months) || parser.isSet(backupCopy)) {
+                err << "kalvero-setup: --keep, --months and --backup-copy go with --backups\n";
+                return 2;
+            }
             OfficeServerOptions office;
             office.install.folder = toolFolder;
             office.install.operatorCode = parser.value(operatorCode);
@@ -118,6 +159,8 @@ int main(int argc, char *argv[]) {
                     return answer == QStringLiteral("s") || answer == QStringLiteral("y");
                 })
                 .run();
+            if (schedule)
+                BackupSchedule(*schedule).install([&out](const QString &line) { out << line << "\n" << Qt::flush; });
             out << "The office server is set up.\n";
             return 0;
         }

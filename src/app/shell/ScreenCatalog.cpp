@@ -2,6 +2,7 @@
 
 #include "TFrmPrincipal.h"
 #include "audit/AuditTrailScreen.h"
+#include "backup/BackupLog.h"
 #include "backup/TFrmBakcup.h"
 #include "consultation/TCON_Protocolos.h"
 #include "figures/FiguresScreen.h"
@@ -88,6 +89,10 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &a
         const DueCounts counts = DeadlineStore(unit).dueCounts(Clock::today(), DueProtocolsScreen::WorkingDaysAhead);
         unit.close();
         return TFrmPrincipal::DeadlineCounts{counts.overdue, counts.dueSoon};
+    };
+    mainWindow.backupWarning = [](const QString &unitBackupFolder, const QString &unitCode) {
+        return BackupLog::warning(BackupLog::linesOf(BackupLog::pathBesideUnitFolder(unitBackupFolder), unitCode),
+                                  Clock::now());
     };
     mainWindow.setScreen(Command::TrilhaAuditoria, [&](QWidget *owner) {
         return new AuditTrailScreen(data.connectionModule().MDatabasePrincipal, access, session,

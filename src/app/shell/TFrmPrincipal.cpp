@@ -5,6 +5,7 @@
 #include "UpdateCheck.h"
 #include "access/TFrmSenha.h"
 #include "access/Tdm2.h"
+#include "backup/BackupPlace.h"
 #include "data/Clock.h"
 #include "data/ProgramPaths.h"
 #include "data/firebird/FailureWords.h"
@@ -121,6 +122,14 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     btnAvisoPrazos->setCursor(Qt::PointingHandCursor);
     btnAvisoPrazos->hide();
     connect(btnAvisoPrazos, &QToolButton::clicked, this, [this] { runCommand(Command::Prazos); });
+    // What is wrong with the backups, for level 1: a click opens the backup screen.
+    btnAvisoCopias = new QToolButton(m_centre);
+    btnAvisoCopias->setObjectName(QStringLiteral("btnAvisoCopias"));
+    btnAvisoCopias->setAutoRaise(true);
+    btnAvisoCopias->setFont(ProgramFonts::tahoma(10, true));
+    btnAvisoCopias->setCursor(Qt::PointingHandCursor);
+    btnAvisoCopias->hide();
+    connect(btnAvisoCopias, &QToolButton::clicked, this, [this] { runCommand(Command::Backup); });
     imgKalvero = new QLabel(m_centre);
     imgKalvero->setObjectName(QStringLiteral("imgKalvero"));
     imgKalvero->setPixmap(ShellArtwork::mainPicture());
@@ -282,9 +291,47 @@ void TFrmPrincipal::runCommand(Command command) {
         std::unique_ptr<QDialog> screen(factory(this, reports ? &reports->module() : nullptr));
         screen->exec();
     });
-    // A screen may have entered, archived or moved protocols.
-    if (m_startupDone)
+    // A screen may have entered, archived or moved protocols, or made a backup.
+    if (m_startupDone) {
         showDeadlineNotice();
+        showBackupNotice();
+    }
+}
+
+void TFrmPrincipal::showBackupNotice() {
+    if (!backupWarning || !m_session.operatorIsAdministrator()) {
+        btnAvisoCopias->hide();
+        return;
+    }
+    m_countPool.setMaxThreadCount(1);
+    const QString folder = BackupPlace::folder(m_session.ProgramFolder, m_session.ServerAddress, m_session.UnitCode);
+    const QPointer<TFrmPrincipal> window(this);
+    m_countPool.start([window, warn = backupWarning, folder, unit = m_session.UnitCode] {
+        std::optional<QString> warning;
+        try {
+            warning = warn(folder, unit);
+        } catch (const std::exception &) {
+            // Read again after the next screen.
+        }
+        QMetaObject::invokeMethod(
+            window,
+            [window, warning] {
+                if (!window)
+                    return;
+                if (!warning) {
+                    window->btnAvisoCopias->hide();
+                    return;
+                }
+                window->btnAvisoCopias->setText(*warning);
+                QPalette palette = window->btnAvisoCopias->palette();
+                palette.setColor(QPalette::ButtonText, QColor(0xB0, 0x00, 0x20));
+                window->btnAvisoCopias->setPalette(palette);
+                window->btnAvisoCopias->adjustSize();
+                window->btnAvisoCopias->show();
+                window->placeCentreItems();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TFrmPrincipal::showDeadlineNotice() {
@@ -391,7 +438,10 @@ bool TFrmPrincipal::runStartup() {
     }
     m_startupDone = true;
     // Counted once the window and the unit are on the screen.
-    QTimer::singleShot(0, this, [this] { showDeadlineNotice(); });
+    QTimer::singleShot(0, this, [this] {
+        showDeadlineNotice();
+        showBackupNotice();
+    });
     return true;
 }
 
@@ -400,6 +450,8 @@ void TFrmPrincipal::placeCentreItems() {
     const int h = m_centre->height();
     lblPrefeitura->move(floorHalf(w - lblPrefeitura->width()), 16);
     btnAvisoPrazos->move(floorHalf(w - btnAvisoPrazos->width()), 16 + lblPrefeitura->height() + 6);
+    btnAvisoCopias->move(floorHalf(w - btnAvisoCopias->width()),
+                         16 + lblPrefeitura->height() + 6 + btnAvisoPrazos->sizeHint().height() + 2);
     imgKalvero->move(floorHalf(w - imgKalvero->width()), floorHalf(h - imgKalvero->height()) + 30);
 }
 

@@ -88,6 +88,14 @@ public:
     std::function<DeadlineCounts(const QString &unitDatabase)> deadlineCounts;
     void showDeadlineNotice();
 
+    // For an operator of level 1: what is wrong with the unit's backups (none
+    // verified within a day, or the last one failed), read off the backup log
+    // beside the unit's Backup folder; nothing when all is well. Read off the
+    // window's thread with the deadlines, since the folder may be a server's.
+    // The notice opens the backup screen. Unset: no notice.
+    std::function<std::optional<QString>(const QString &unitBackupFolder, const QString &unitCode)> backupWarning;
+    void showBackupNotice();
+
     // The start-up sequence of the first showing; false when the program ends.
     bool runStartup();
     bool startupDone() const { return m_startupDone; }
@@ -114,6 +122,7 @@ private:
     QLabel *lblPrefeitura;
     QLabel *imgKalvero;
     QToolButton *btnAvisoPrazos;
+    QToolButton *btnAvisoCopias;
     // StatusPanel0 to StatusPanel4.
     std::array<QLabel *, 5> StatusPanels{};
 
