@@ -33,6 +33,7 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_reports" "$DATA"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_printing" "$DATA"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_list" "$DATA/BENCH.FDB"
 "$BUILD_DIR/bench/kalvero_bench_backup" "$DATA/BENCH.FDB"
+"$BUILD_DIR/bench/kalvero_bench_scheduled_backup" "$DATA/BENCH.FDB"
 "$BUILD_DIR/bench/kalvero_bench_protocols" "$DATA/BENCH.FDB"
 "$BUILD_DIR/bench/kalvero_bench_figures" "$DATA/BENCH.FDB"
 bash "$KALVERO_ROOT/bench/startup.sh" "$BUILD_DIR"
@@ -56,6 +57,7 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_screen" "$DAT
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_movement_screen" "$DATA/PROTOCOLS.FDB" 127.0.0.1
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_list" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_backup" "$DATA/BENCH.FDB" 127.0.0.1
+"$BUILD_DIR/bench/kalvero_bench_scheduled_backup" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_protocols" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_figures" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_consultation" "$DATA" 127.0.0.1

@@ -145,7 +145,7 @@ void TFrmBakcup::buildWindow() {
     lstCopias->setSelectionMode(QAbstractItemView::NoSelection);
     lstCopias->setFocusPolicy(Qt::NoFocus);
     lstCopias->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho"), QStringLiteral("Ensaio")});
-    lstCopias->setMinimumSize(640, 130);
+    lstCopias->setMinimumSize(940, 130);
     lstCopias->setMaximumHeight(160);
     lstCopias->header()->setStretchLastSection(true);
     layout->addWidget(lstCopias);

@@ -19,7 +19,7 @@ for p in libqt6widgets6 libqt6network6 libqt6printsupport6 qt6-qpa-plugins libfb
   grep -q "\b$p\b" <<<"$depends" || { echo "Depends lacks $p: $depends"; exit 1; }
 done
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for f in ./opt/kalvero/kalvero ./opt/kalvero/kalvero-setup ./opt/kalvero/Config/DBPROTOCOLO_MODELO.FDB \
+for f in ./opt/kalvero/kalvero ./opt/kalvero/kalvero-setup ./opt/kalvero/kalvero-backup ./opt/kalvero/Config/DBPROTOCOLO_MODELO.FDB \
          ./usr/share/applications/kalvero.desktop ./usr/share/icons/hicolor/scalable/apps/kalvero.svg; do
   grep -qxF "$f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
 done
@@ -43,6 +43,10 @@ grep -q "DBPROTOCOLO_MODELO.FDB (template unit database, kept)" "$work/setup.log
 [ -f "$program/UN01/DBPROTOCOLO.FDB" ] && [ -f "$program/DBACESSO.FDB" ]
 
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-/tmp/kalvero-firebird-$(id -u)}"
+# The packaged kalvero-backup proves a backup of the demo install.
+"$program/kalvero-backup" --drill > "$work/backup.log" || { cat "$work/backup.log"; exit 1; }
+grep -q $'\tVERIFICADO\trestaurado e validado' "$program/Backup/kalvero-backup.log" ||
+  { cat "$program/Backup/kalvero-backup.log"; exit 1; }
 # A Kalvero of this user may be running on the machine: its single-instance
 # socket lives in the temporary folder, so the program under test gets a
 # temporary folder of its own. A stand-in for that Kalvero is started unless

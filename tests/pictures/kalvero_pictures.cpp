@@ -23,6 +23,12 @@
 #include "consultation/TCON_Protocolos.h"
 #include "privacy/RequesterDataScreen.h"
 #include "audit/AuditTrailScreen.h"
+#include "backup/BackupLog.h"
+#include "backup/BackupPlace.h"
+#include "backup/ScheduledBackup.h"
+#include "backup/TFrmBakcup.h"
+#include "desk/WorkUnitList.h"
+#include "ui/MessageService.h"
 #include "deadlines/DueProtocolsScreen.h"
 #include "figures/FiguresScreen.h"
 #include "registries/TCAD_Assuntos.h"
@@ -135,6 +141,16 @@ int main(int argc, char *argv[]) {
         test::createUnitDatabaseAt(ProgramPaths::unitDatabase(folder02));
         DemoDataSeeder(f.unitDatabaseName(QStringLiteral("02")), QStringLiteral("ADM1")).fill();
         f.addUnit(QStringLiteral("02"), QStringLiteral("SECRETARIA MUNICIPAL DE SAUDE"), folder02);
+    }
+
+    // Last night's scheduled backup of unit 01, proven by its drill.
+    {
+        ScheduledBackup::Settings settings;
+        settings.programFolder = f.folder();
+        settings.drill = true;
+        const QVector<WorkUnit> units = WorkUnitList::read(f.session.ServerAddress, f.folder());
+        if (!ScheduledBackup(settings, {}).run({units.constFirst()}))
+            std::fprintf(stderr, "the scheduled backup failed: the backup pictures show it\n");
     }
 
     TFrmPrincipal window(*f.access, *f.registries, f.session);
@@ -501,6 +517,31 @@ int main(int argc, char *argv[]) {
         save(&screen, QStringLiteral("estatisticas.png"));
         screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
         screen.close();
+    }
+    // The backup screen after a backup of its own, beside the scheduled one.
+    {
+        TFrmBakcup screen(*f.registries, f.session, &window);
+        MessageService::setResponder([](const MessageService::Message &) { return MessageService::Answer::Ok; });
+        screen.show();
+        screen.findChild<QPushButton *>(QStringLiteral("btnCriarBackup"))->click();
+        save(&screen, QStringLiteral("backup.png"));
+        MessageService::clearResponder();
+        screen.close();
+    }
+    // A drill that failed: what a level-1 operator sees on the main window.
+    {
+        BackupLogLine failed;
+        failed.when = QDateTime::currentDateTime().addSecs(-3600);
+        failed.unit = QStringLiteral("01");
+        failed.archive = BackupPlace::archiveName(failed.unit, failed.when);
+        failed.drill = BackupLogLine::Drill::Failed;
+        failed.result = QStringLiteral("o ensaio de restauração falhou: a validação do banco restaurado encontrou problemas");
+        BackupLog::append(f.folder() + QStringLiteral("Backup/") + BackupLog::FileName, failed);
+        window.showBackupNotice();
+        if (!QTest::qWaitFor([&] { return window.findChild<QToolButton *>(QStringLiteral("btnAvisoCopias"))->isVisible(); },
+                             10000))
+            std::fprintf(stderr, "the backups' notice did not come\n");
+        save(&window, QStringLiteral("principal-aviso-copias.png"));
     }
     return allSaved ? 0 : 1;
 }
