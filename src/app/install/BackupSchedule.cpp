@@ -81,7 +81,9 @@ QString BackupSchedule::serviceUnit() const {
                           "IOSchedulingClass=idle\n"
                           "PrivateTmp=true\n"
                           "NoNewPrivileges=true\n"
-                          "ProtectSystem=full\n")
+                          "ProtectSystem=full\n"
+                          // A run that hangs (a server that stopped answering) is ended.
+                          "TimeoutStartSec=6h\n")
         .arg(words.join(QLatin1Char(' ')));
 }
 
