@@ -1,4 +1,6 @@
 #include "AuditTrailScreen.h"
+#include "ui/BusyCursor.h"
+#include "ui/ListScreenParts.h"
 
 #include "data/Clock.h"
 #include "data/audit/AuditTrail.h"
@@ -38,11 +40,6 @@ QDateEdit *dateBox(QWidget *parent, const QString &name, const QDate &date) {
 }
 
 // A busy cursor while a long read runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -102,51 +99,34 @@ AuditTrailScreen::AuditTrailScreen(Connection &unit, Connection &access, const S
     filters->setColumnStretch(3, 1);
     layout->addLayout(filters);
 
-    grdTrilha = new QTableWidget(0, 7, this);
-    grdTrilha->setObjectName(QStringLiteral("grdTrilha"));
-    grdTrilha->setHorizontalHeaderLabels({QStringLiteral("Registro"), QStringLiteral("Data e Hora"),
-                                          QStringLiteral("Operador"), QStringLiteral("Estação"),
-                                          QStringLiteral("Ação"), QStringLiteral("Tabela / Chave"),
-                                          QStringLiteral("Valores (antes → depois)")});
-    grdTrilha->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdTrilha->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdTrilha->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdTrilha->verticalHeader()->hide();
+    grdTrilha = ListScreenParts::readOnlyGrid(
+        this, QStringLiteral("grdTrilha"),
+        {QStringLiteral("Registro"), QStringLiteral("Data e Hora"), QStringLiteral("Operador"), QStringLiteral("Estação"),
+         QStringLiteral("Ação"), QStringLiteral("Tabela / Chave"), QStringLiteral("Valores (antes → depois)")});
     for (int c = 0; c < 6; ++c)
         grdTrilha->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     grdTrilha->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
     layout->addWidget(grdTrilha, 1);
 
-    lblMensagem = new QLabel(QStringLiteral("Escolha a trilha e os filtros e clique em Consultar."), this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
+    lblMensagem = ListScreenParts::messageLine(this, QStringLiteral("Escolha a trilha e os filtros e clique em Consultar."));
     layout->addWidget(lblMensagem);
 
-    auto *buttons = new QHBoxLayout;
     btnVerificar = new QPushButton(QStringLiteral("V&erificar"), this);
     btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
     btnVerificar->setToolTip(QStringLiteral("Confere a cadeia de toda a trilha escolhida e aponta o primeiro "
                                             "registro alterado ou removido fora do programa."));
     btnVerificar->setAutoDefault(false);
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setEnabled(false);
-    btnVisualizar->setAutoDefault(false);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    buttons->addWidget(btnVerificar);
-    buttons->addStretch(1);
-    buttons->addWidget(btnVisualizar);
-    buttons->addWidget(btnSair);
-    layout->addLayout(buttons);
+    const ListScreenParts::PreviewRow ending = ListScreenParts::previewRow(this);
+    btnVisualizar = ending.preview;
+    btnSair = ending.leave;
+    ending.row->insertWidget(0, btnVerificar);
+    layout->addLayout(ending.row);
 
     connect(btnConsultar, &QPushButton::clicked, this, &AuditTrailScreen::search);
     connect(edtOperador, &QLineEdit::returnPressed, this, &AuditTrailScreen::search);
     connect(edtProtocolo, &QLineEdit::returnPressed, this, &AuditTrailScreen::search);
     connect(btnVerificar, &QPushButton::clicked, this, &AuditTrailScreen::verify);
     connect(btnVisualizar, &QPushButton::clicked, this, &AuditTrailScreen::preview);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     // Another trail: what is listed and checked belongs to the one before.
     connect(cbTrilha, &QComboBox::currentIndexChanged, this, [this] {
         m_rows.clear();

@@ -1,4 +1,5 @@
 #include "DueProtocolsScreen.h"
+#include "ui/ListScreenParts.h"
 
 #include "data/Clock.h"
 #include "data/DateText.h"
@@ -54,15 +55,10 @@ DueProtocolsScreen::DueProtocolsScreen(Connection &unit, const SessionState &ses
     top->addStretch(1);
     layout->addLayout(top);
 
-    grdPrazos = new QTableWidget(0, Columns, this);
-    grdPrazos->setObjectName(QStringLiteral("grdPrazos"));
-    grdPrazos->setHorizontalHeaderLabels({QStringLiteral("Protocolo"), QStringLiteral("Solicitante"),
-                                          QStringLiteral("Assunto"), QStringLiteral("Previsão"),
-                                          QStringLiteral("Atraso"), QStringLiteral("Onde está")});
-    grdPrazos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPrazos->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdPrazos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPrazos->verticalHeader()->hide();
+    grdPrazos = ListScreenParts::readOnlyGrid(this, QStringLiteral("grdPrazos"),
+                                             {QStringLiteral("Protocolo"), QStringLiteral("Solicitante"),
+                                              QStringLiteral("Assunto"), QStringLiteral("Previsão"),
+                                              QStringLiteral("Atraso"), QStringLiteral("Onde está")});
     // The short columns as wide as their texts; the names share the rest.
     grdPrazos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (const int c : {Solicitante, Assunto, Setor})
@@ -73,25 +69,17 @@ DueProtocolsScreen::DueProtocolsScreen(Connection &unit, const SessionState &ses
     grdPrazos->setSortingEnabled(true);
     layout->addWidget(grdPrazos, 1);
 
-    lblMensagem = new QLabel(this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem = ListScreenParts::messageLine(this);
     layout->addWidget(lblMensagem);
 
-    auto *buttons = new QHBoxLayout;
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setAutoDefault(false);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(btnVisualizar);
-    buttons->addWidget(btnSair);
-    layout->addLayout(buttons);
+    const ListScreenParts::PreviewRow ending = ListScreenParts::previewRow(this);
+    btnVisualizar = ending.preview;
+    btnVisualizar->setEnabled(true);  // an empty list prints as such
+    btnSair = ending.leave;
+    layout->addLayout(ending.row);
 
     connect(cbMostrar, &QComboBox::currentIndexChanged, this, &DueProtocolsScreen::load);
     connect(btnVisualizar, &QPushButton::clicked, this, &DueProtocolsScreen::preview);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     DialogKeys::install(this);
     CentreOnScreenWhenShown::install(this);
     load();

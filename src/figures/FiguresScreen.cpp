@@ -1,4 +1,6 @@
 #include "FiguresScreen.h"
+#include "ui/BusyCursor.h"
+#include "ui/ListScreenParts.h"
 
 #include "data/Clock.h"
 #include "reports/layouts/FiguresLayout.h"
@@ -32,13 +34,7 @@ QDateEdit *monthBox(QWidget *parent, const QString &name, const QDate &month) {
 }
 
 QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titles) {
-    auto *g = new QTableWidget(0, int(titles.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(titles);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    auto *g = ListScreenParts::readOnlyGrid(parent, name, titles);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < titles.size(); ++c)
         g->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
@@ -77,11 +73,6 @@ QString counted(qint64 n, const char *one, const char *many) {
 }
 
 // A busy cursor while the figures are read.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -138,27 +129,16 @@ FiguresScreen::FiguresScreen(Connection &unit, const SessionState &session, Repo
     tabFiguras->addTab(grdSetores, QStringLiteral("Por s&etor"));
     layout->addWidget(tabFiguras, 1);
 
-    lblMensagem = new QLabel(Hint, this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
+    lblMensagem = ListScreenParts::messageLine(this, Hint);
     layout->addWidget(lblMensagem);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setEnabled(false);
-    btnVisualizar->setAutoDefault(false);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    buttons->addWidget(btnVisualizar);
-    buttons->addWidget(btnSair);
-    layout->addLayout(buttons);
+    const ListScreenParts::PreviewRow ending = ListScreenParts::previewRow(this);
+    btnVisualizar = ending.preview;
+    btnSair = ending.leave;
+    layout->addLayout(ending.row);
 
     connect(btnCalcular, &QPushButton::clicked, this, &FiguresScreen::compute);
     connect(btnVisualizar, &QPushButton::clicked, this, &FiguresScreen::preview);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     // Another period: the figures shown belong to the one before, and the
     // printout must never carry a period other than the boxes'.
     auto periodChanged = [this] {

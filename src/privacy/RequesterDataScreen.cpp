@@ -1,4 +1,5 @@
 #include "RequesterDataScreen.h"
+#include "ui/ListScreenParts.h"
 
 #include "data/Clock.h"
 #include "desk/ConsultationInput.h"
@@ -53,36 +54,21 @@ RequesterDataScreen::RequesterDataScreen(Connection &unit, const SessionState &s
     searchLine->addWidget(btnConsultar);
     layout->addLayout(searchLine);
 
-    grdSolicitantes = new QTableWidget(0, 3, this);
-    grdSolicitantes->setObjectName(QStringLiteral("grdSolicitantes"));
-    grdSolicitantes->setHorizontalHeaderLabels(
+    grdSolicitantes = ListScreenParts::readOnlyGrid(
+        this, QStringLiteral("grdSolicitantes"),
         {QStringLiteral("Código"), QStringLiteral("CPF / CNPJ"), QStringLiteral("Nome")});
-    grdSolicitantes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdSolicitantes->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdSolicitantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdSolicitantes->verticalHeader()->hide();
     grdSolicitantes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grdSolicitantes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     grdSolicitantes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout->addWidget(grdSolicitantes, 1);
 
-    lblMensagem = new QLabel(Hint, this);
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setWordWrap(true);
+    lblMensagem = ListScreenParts::messageLine(this, Hint);
     layout->addWidget(lblMensagem);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    btnVisualizar->setEnabled(false);
-    btnVisualizar->setAutoDefault(false);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    buttons->addWidget(btnVisualizar);
-    buttons->addWidget(btnSair);
-    layout->addLayout(buttons);
+    const ListScreenParts::PreviewRow ending = ListScreenParts::previewRow(this);
+    btnVisualizar = ending.preview;
+    btnSair = ending.leave;
+    layout->addLayout(ending.row);
 
     // Enter searches from the box and issues from the list; it never
     // closes the window.
@@ -92,7 +78,6 @@ RequesterDataScreen::RequesterDataScreen(Connection &unit, const SessionState &s
     // A double click or Enter on a line.
     connect(grdSolicitantes, &QTableWidget::cellActivated, this, [this] { issue(); });
     connect(btnVisualizar, &QPushButton::clicked, this, &RequesterDataScreen::issue);
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     CentreOnScreenWhenShown::install(this);
 }
 

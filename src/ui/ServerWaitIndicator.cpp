@@ -1,4 +1,5 @@
 #include "ServerWaitIndicator.h"
+#include "BusyCursor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,11 +47,6 @@ protected:
     }
 };
 
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 std::unique_ptr<QWidget> waitWindow(const QString &what) {
     QWidget *owner = QApplication::activeWindow();
