@@ -10,6 +10,7 @@
 #include "backup/BackupRotation.h"
 #include "backup/ScheduledBackup.h"
 #include "backup/UnitBackup.h"
+#include "backup/UnitRestore.h"
 #include "data/Clock.h"
 #include "data/ProgramPaths.h"
 
@@ -135,6 +136,13 @@ private slots:
                  qPrintable(lines02[0].result));
         QVERIFY(said.join('\n').contains(QStringLiteral("removido ") + archiveAt("01", "2026-10-03 12:30")));
         QCOMPARE(BackupLog::warning(lines01, Clock::now().addSecs(3600)), std::nullopt);
+
+        // The restore takes the scheduled archive as one of its own.
+        one.addProtocols(13, 14);
+        UnitRestore(one.databaseName)
+            .restoreFrom(folder01 + made01, folder01 + BackupPlace::freeSafetyCopyName(folder01, "01", Clock::now()),
+                         Clock::now());
+        QCOMPARE(one.protocols().size(), 12);
     }
 
     // A unit that fails (its database is gone) is logged and makes the run
