@@ -191,22 +191,22 @@ void TFrmBakcup::fillArchiveList() {
     for (const BackupLogLine &line :
          BackupLog::linesOf(BackupLog::pathBesideUnitFolder(m_backupFolder), m_session.UnitCode))
         logged.insert(line.archive, line);
-    QStringList newestFirst = archives;
-    const auto madeAt = [this](const QString &name) {
-        return BackupRotation::madeAt(m_session.UnitCode, name).value_or(QDateTime());
-    };
-    std::sort(newestFirst.begin(), newestFirst.end(), [&](const QString &a, const QString &b) {
-        const QDateTime ma = madeAt(a), mb = madeAt(b);
-        return ma != mb ? ma > mb : a > b;
+    // Each name read once; those that are not the backup's (safety copies) have no moment.
+    QList<std::pair<std::optional<QDateTime>, QString>> newestFirst;
+    for (const QString &name : archives)
+        newestFirst.append({BackupRotation::madeAt(m_session.UnitCode, name), name});
+    std::sort(newestFirst.begin(), newestFirst.end(), [](const auto &a, const auto &b) {
+        const QDateTime ma = a.first.value_or(QDateTime()), mb = b.first.value_or(QDateTime());
+        return ma != mb ? ma > mb : a.second > b.second;
     });
     lstCopias->clear();
-    for (const QString &name : newestFirst) {
+    for (const auto &[made, name] : newestFirst) {
         QString drill;
         if (const auto line = logged.constFind(name); line != logged.constEnd())
             drill = line->verified()  ? QStringLiteral("Verificada: ") + line->result
                     : line->drill == BackupLogLine::Drill::Failed ? QStringLiteral("FALHOU: ") + line->result
                                                                   : QStringLiteral("Não verificada");
-        else if (!BackupRotation::madeAt(m_session.UnitCode, name))
+        else if (!made)
             drill = QStringLiteral("Cópia de segurança de uma restauração");
         else
             drill = QStringLiteral("Não verificada");

@@ -90,6 +90,8 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     : QMainWindow(parent), m_access(access), m_registries(registries), m_session(session) {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(ProgramIdentity::MainCaption);
+    // The notices' reads run one at a time, in the order asked.
+    m_countPool.setMaxThreadCount(1);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     loginUpdateCheck = [this] {
         UpdateCheck::Settings settings = updateCheckSettings;
@@ -303,7 +305,6 @@ void TFrmPrincipal::showBackupNotice() {
         btnAvisoCopias->hide();
         return;
     }
-    m_countPool.setMaxThreadCount(1);
     const QString folder = BackupPlace::folder(m_session.ProgramFolder, m_session.ServerAddress, m_session.UnitCode);
     const QPointer<TFrmPrincipal> window(this);
     m_countPool.start([window, warn = backupWarning, folder, unit = m_session.UnitCode] {
@@ -342,7 +343,6 @@ void TFrmPrincipal::showDeadlineNotice() {
         return;
     }
     m_counting = true;
-    m_countPool.setMaxThreadCount(1);
     const QString unitDatabase = m_registries.connectionModule().MDatabasePrincipal.databaseName();
     const QPointer<TFrmPrincipal> window(this);
     m_countPool.start([window, count = deadlineCounts, unitDatabase] {
