@@ -7,7 +7,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 SANITIZER_BUILD_DIR="$KALVERO_ROOT/build-asan"
-SANITIZER_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# Optimised less and with line tables only: the sanitizers' reports still
+# name file and line, and this second build of everything takes a quarter
+# less time.
+SANITIZER_FLAGS="-O1 -g1 -DNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
 ensure_packages "${KALVERO_PACKAGES[@]}"
 build_project
@@ -53,7 +56,7 @@ run_suites() {
 
 (run_suites "$BUILD_DIR")
 
-build_project RelWithDebInfo "$SANITIZER_BUILD_DIR" "$SANITIZER_FLAGS"
+build_project Sanitize "$SANITIZER_BUILD_DIR" "$SANITIZER_FLAGS"
 (
   # AddressSanitizer's defaults, leak checking included; only the leaks of
   # Firebird's client library are suppressed (see lsan.supp).
