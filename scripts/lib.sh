@@ -12,6 +12,7 @@ KALVERO_PACKAGES=(
   libarchive-dev libsodium-dev
   fonts-liberation2 fonts-wine fonts-noto-color-emoji
   zbar-tools poppler-utils socat iproute2 systemd
+  libcpp-httplib-dev libqrencode-dev chromium wrk python3
   xvfb xauth
   lintian
 )

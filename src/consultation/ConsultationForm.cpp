@@ -101,7 +101,14 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
     f.lblPrevisao = new QLabel(pathGroup);
     f.lblPrevisao->setObjectName(QStringLiteral("lblPrevisao"));
     f.lblPrevisao->setFont(ProgramFonts::tahoma(8, true));
-    pathBox->addWidget(f.lblPrevisao);
+    f.lblCodigo = new QLabel(pathGroup);
+    f.lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+    f.lblCodigo->setFont(ProgramFonts::tahoma(8, true));
+    f.lblCodigo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *above = new QHBoxLayout;
+    above->addWidget(f.lblPrevisao, 1);
+    above->addWidget(f.lblCodigo, 0, Qt::AlignRight);
+    pathBox->addLayout(above);
     f.grdCaminho = grid(pathGroup, QStringLiteral("grdCaminho"),
                         {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Hora"),
                          QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação")});

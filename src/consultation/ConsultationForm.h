@@ -20,6 +20,7 @@ struct ConsultationForm {
     QTableWidget *grdProtocolos = nullptr;
     QTableWidget *grdDocumentos = nullptr;
     QLabel *lblPrevisao = nullptr;  // the chosen protocol's due date and how it stands
+    QLabel *lblCodigo = nullptr;    // its verification code, for the desk to tell by phone
     QTableWidget *grdCaminho = nullptr;
     QLabel *lblLegenda = nullptr;
     QPushButton *btnImprimir = nullptr;

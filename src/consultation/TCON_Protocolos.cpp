@@ -50,7 +50,7 @@ TCON_Protocolos::Commands TCON_Protocolos::standardCommands(const SessionState &
     }
     if (!c.detail)
         c.detail = [](const WorkUnit &unit, const ProtocolFound &p) {
-            return ConsultationStore::detailOf(unit.databaseName, p.number, p.year);
+            return ConsultationStore::detailOf(unit.databaseName, p.number, p.year, unit.code);
         };
     if (!c.printSlip)
         c.printSlip = [&session](const WorkUnit &unit, const ProtocolFound &p, QWidget *screen) {
@@ -237,6 +237,7 @@ void TCON_Protocolos::showDetail() {
     form.grdDocumentos->setRowCount(0);
     form.grdCaminho->setRowCount(0);
     form.lblPrevisao->clear();
+    form.lblCodigo->clear();
     m_cancelledSteps.clear();
     const ProtocolFound *protocol = chosenProtocol();
     form.btnImprimir->setEnabled(protocol != nullptr);
@@ -244,6 +245,8 @@ void TCON_Protocolos::showDetail() {
         return;
     const ProtocolDetail detail = m_commands.detail(chosenUnit()->unit, *protocol);
     form.lblPrevisao->setText(dueDateLine(detail.due, Clock::today(), protocol->status == QLatin1String("0")));
+    if (!detail.verificationCode.isEmpty())
+        form.lblCodigo->setText(QStringLiteral("Código de verificação: ") + detail.verificationCode);
     for (const ProtocolDetail::Document &d : detail.documents) {
         const int row = form.grdDocumentos->rowCount();
         form.grdDocumentos->insertRow(row);

@@ -1,11 +1,13 @@
 #include "ConsultationStore.h"
 
 #include "DeadlineStore.h"
+#include "VerificationCode.h"
 
 #include "data/firebird/Connection.h"
 #include "data/firebird/FailureWords.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/modules/UnitStatements.h"
+#include "data/publicpage/PublicPageSecret.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/UnitSchema.h"
 
@@ -230,10 +232,13 @@ QDate dueDateOf(Connection &unit, const QString &number, const QString &year) {
     }
 }
 
-ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year) {
+ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year,
+                        const QString &unitCode) {
     Connection connection;
     connection.setDatabaseName(unitDatabaseName);
-    const ProtocolDetail detail = detailOn(connection, number, year);
+    ProtocolDetail detail = detailOn(connection, number, year);
+    if (!unitCode.isEmpty())
+        detail.verificationCode = VerificationCode::of(PublicPageSecret::read(connection), unitCode, number, year);
     connection.close();
     return detail;
 }

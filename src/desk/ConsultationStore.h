@@ -72,6 +72,7 @@ struct ProtocolDetail {
     QVector<Document> documents;
     QVector<Step> path;
     QDate due;  // null: no deadline (or a unit this version has not opened yet)
+    QString verificationCode;  // of the status page; empty when not asked, or the unit has no secret yet
 };
 
 class Connection;
@@ -120,7 +121,9 @@ QVector<UnitAnswer> searchUnits(const QVector<WorkUnit> &units, const Consultati
 ConsultationAnswer searchAll(const QString &serverAddress, const QString &programFolder,
                              const ConsultationInput &input, UnitConnections *kept = nullptr);
 
-ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year);
+// With the unit's code, also the protocol's verification code.
+ProtocolDetail detailOf(const QString &unitDatabaseName, const QString &number, const QString &year,
+                        const QString &unitCode = QString());
 // The same on a connection the caller holds.
 ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year);
 // The protocol's due date; null without one, or on a unit database that this

@@ -15,6 +15,7 @@
 #include "reports/layouts/TRelatorio_EtiquetaDocumentos.h"
 #include "reports/layouts/TRelatorio_EtiquetaDocumentosAgrupado.h"
 #include "reports/layouts/ThermalReceiptLayout.h"
+#include "desk/ReceiptVerification.h"
 
 #include <QInputDialog>
 
@@ -122,17 +123,23 @@ void ProtocolPrintCommands::receipt(QWidget *screen) {
         store.loadReceiptWithoutDocuments(number(), year());
     RecordSet &rows = withDocuments ? m_reports.cdsComprovante : m_reports.cdsComprovanteSemDocumento;
     const QDate due = DeadlineStore(m_data.connectionModule().MDatabasePrincipal).ofProtocol(number(), year()).due;
+    const ReceiptVerification verification =
+        ReceiptVerification::of(m_data.connectionModule().MDatabasePrincipal, m_session.UnitCode,
+                                m_session.ServerAddress, m_session.ProgramFolder, number(), year());
     if (format == ReceiptFormat::Thermal80) {
         ThermalReceiptLayout layout(rows, m_session, withDocuments);
         layout.setDueDate(due);
+        layout.setVerification(verification.code, verification.link);
         m_present(layout, screen);
     } else if (withDocuments) {
         TRelatorio_Comprovante layout(rows, m_session, format);
         layout.setDueDate(due);
+        layout.setVerification(verification.code, verification.link);
         m_present(layout, screen);
     } else {
         TRelatorio_ComprovanteSemDocumento layout(rows, m_session, format);
         layout.setDueDate(due);
+        layout.setVerification(verification.code, verification.link);
         m_present(layout, screen);
     }
 }

@@ -1,3 +1,6 @@
+#include "data/firebird/Connection.h"
+#include "data/publicpage/PublicPageSecret.h"
+#include "desk/PublicStatusStore.h"
 #include "ShellFixture.h"
 #include "WindowDriving.h"
 #include "PagePlaces.h"
@@ -256,6 +259,15 @@ private slots:
     // opens a protocol of the logged-in unit only.
     void screenFindsAScannedLabel() {
         Units u;
+        // Unit 02 has its secret for the status page's codes; unit 01 not yet.
+        QString code;
+        {
+            Connection two;
+            two.setDatabaseName(u.shell.unitDatabaseName(QStringLiteral("02")));
+            PublicPageSecret::ensure(two);
+            code = PublicStatusStore::codeOn(two, QStringLiteral("02"), QStringLiteral("00012"), QStringLiteral("2014"));
+            two.close();
+        }
         QStringList opened;
         TCON_Protocolos::Commands commands;
         commands.openProtocol = [&](const QString &number, const QString &year, QWidget *) {
@@ -295,6 +307,10 @@ private slots:
         QCOMPARE(test::named<QTableWidget>(&screen, QStringLiteral("grdDocumentos"))->rowCount(), 1);
         auto *due = test::named<QLabel>(&screen, QStringLiteral("lblPrevisao"));
         QCOMPARE(due->text(), QStringLiteral("Previsão de resposta: 10/05/2014 (22 dias em atraso)"));
+        // The code the desk tells a citizen by phone, as the receipt printed it.
+        auto *codeLine = test::named<QLabel>(&screen, QStringLiteral("lblCodigo"));
+        QCOMPARE(code.size(), 8);
+        QCOMPARE(codeLine->text(), QStringLiteral("Código de verificação: ") + code);
         QVERIFY(test::paintedRed(path, 0, 3));
         QVERIFY(!test::paintedRed(path, 1, 3));
         // Every title of the lower lists is read whole, within the list's width.
@@ -318,6 +334,7 @@ private slots:
         QVERIFY(u.shell.messageTexts().first().contains(QStringLiteral("02-PREFEITURA MUNICIPAL DE DOIS")));
         list->setCurrentCell(0, TCON_Protocolos::Protocolo);
         QCOMPARE(due->text(), QString());  // no deadline there
+        QCOMPARE(codeLine->text(), QString());  // no secret there yet
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(opened, QStringList{"00012/2014"});
     }

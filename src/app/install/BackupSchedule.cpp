@@ -1,6 +1,7 @@
 #include "BackupSchedule.h"
 
 #include "InstallFolderBuilder.h"
+#include "SystemdUnitFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,28 +15,8 @@ namespace kalvero {
 
 namespace {
 
-// An argument of ExecStart: "%" would start a specifier, and a blank or a
-// quote would split or end the word.
-QString unitWord(QString word) {
-    word.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    if (!word.contains(QRegularExpression(QStringLiteral("[\\s\"'\\\\;]"))) && !word.isEmpty())
-        return word;
-    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    word.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + word + QLatin1Char('"');
-}
-
-// Writes the file only when its text differs; true when written.
-bool writeIfChanged(const QString &path, const QString &text) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()) == text)
-        return false;
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 || !file.flush())
-        throw InstallError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
-}
+using SystemdUnitFile::writeIfChanged;
+QString unitWord(const QString &word) { return SystemdUnitFile::word(word); }
 
 }  // namespace
 
@@ -113,13 +94,7 @@ void BackupSchedule::install(const Say &say) const {
     const bool service = writeIfChanged(QDir(m_options.unitFolder).filePath(ServiceName), serviceUnit());
     const bool timer = writeIfChanged(QDir(m_options.unitFolder).filePath(TimerName), timerUnit());
     const auto systemctl = [&](const QStringList &arguments) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(m_options.systemctlProgram, arguments);
-        if (!process.waitForStarted() || !process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            throw InstallError(QStringLiteral("systemctl %1 failed: %2")
-                                   .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()).trimmed()));
+        SystemdUnitFile::systemctl(m_options.systemctlProgram, arguments);
     };
     if (service || timer) {
         systemctl({QStringLiteral("daemon-reload")});

@@ -2,6 +2,7 @@
 #include "BackupSchedule.h"
 #include "InstallFolderBuilder.h"
 #include "OfficeServerSetup.h"
+#include "PublicPageService.h"
 #include "WorkstationAddress.h"
 #include "WorkstationKey.h"
 #include "data/ProgramPaths.h"
@@ -89,8 +90,23 @@ int main(int argc, char *argv[]) {
                                         QStringLiteral("With --backups: a second folder (a mounted NAS or USB disk) "
                                                        "that receives a copy of each verified archive."),
                                         QStringLiteral("path"));
+    const QCommandLineOption publicPage(QStringLiteral("public-page"),
+                                        QStringLiteral("With --office-server: run the public status page of the "
+                                                       "protocols (kalvero-consulta, a systemd service)."));
+    const QCommandLineOption pageListen(QStringLiteral("page-listen"),
+                                        QStringLiteral("With --public-page: the address it listens on (default "
+                                                       "127.0.0.1, behind the municipality's web server)."),
+                                        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption pagePort(QStringLiteral("page-port"),
+                                      QStringLiteral("With --public-page: the port it listens on (default 8080)."),
+                                      QStringLiteral("port"), QStringLiteral("8080"));
+    const QCommandLineOption pageAddress(QStringLiteral("page-address"),
+                                         QStringLiteral("With --public-page: the address citizens reach it at, which "
+                                                        "the receipts' QR codes carry (https://protocolo.example.gov.br)."),
+                                         QStringLiteral("url"));
     parser.addOptions({folder, server, operatorCode, password, name, unit, municipality, demo, replace, officeServer, yes,
-                       firebirdConf, workstation, key, newKey, makeTemplate, backups, keep, months, backupCopy});
+                       firebirdConf, workstation, key, newKey, makeTemplate, backups, keep, months, backupCopy,
+                       publicPage, pageListen, pagePort, pageAddress});
     parser.process(app);
 
     // The office-server and workstation steps work on the tool's own folder.
@@ -122,6 +138,11 @@ int main(int argc, char *argv[]) {
             err << "kalvero-setup: --backups, --keep, --months and --backup-copy go with --office-server\n";
             return 2;
         }
+        if (!parser.isSet(officeServer) &&
+            (parser.isSet(publicPage) || parser.isSet(pageListen) || parser.isSet(pagePort) || parser.isSet(pageAddress))) {
+            err << "kalvero-setup: --public-page, --page-listen, --page-port and --page-address go with --office-server\n";
+            return 2;
+        }
         if (parser.isSet(officeServer)) {
             // Checked before anything changes.
             std::optional<BackupScheduleOptions> schedule;
@@ -138,6 +159,24 @@ int main(int argc, char *argv[]) {
                 schedule->backupProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvero-backup");
             } else if (parser.isSet(keep) || parser.isSet(months) || parser.isSet(backupCopy)) {
                 err << "kalvero-setup: --keep, --months and --backup-copy go with --backups\n";
+                return 2;
+            }
+            std::optional<PublicPageOptions> page;
+            if (parser.isSet(publicPage)) {
+                bool portRead = false;
+                page.emplace();
+                page->listen = parser.value(pageListen);
+                page->port = parser.value(pagePort).toInt(&portRead);
+                if (!portRead)
+                    page->port = 0;  // refused with the others, before anything changes
+                page->publicAddress = parser.value(pageAddress);
+                page->programFolder = QDir(toolFolder).absolutePath() + QLatin1Char('/');
+                page->pageProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvero-consulta");
+                page->keyFile = ServerKey::filePath();
+                if (page->port < 1 || page->port > 65535)
+                    throw InstallError(QStringLiteral("--page-port takes a number from 1 to 65535."));
+            } else if (parser.isSet(pageListen) || parser.isSet(pagePort) || parser.isSet(pageAddress)) {
+                err << "kalvero-setup: --page-listen, --page-port and --page-address go with --public-page\n";
                 return 2;
             }
             OfficeServerOptions office;
@@ -161,6 +200,8 @@ int main(int argc, char *argv[]) {
                 .run();
             if (schedule)
                 BackupSchedule(*schedule).install([&out](const QString &line) { out << line << "\n" << Qt::flush; });
+            if (page)
+                PublicPageService(*page).install([&out](const QString &line) { out << line << "\n" << Qt::flush; });
             out << "The office server is set up.\n";
             return 0;
         }

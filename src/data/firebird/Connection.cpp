@@ -161,7 +161,13 @@ std::shared_ptr<fb::Statement> Connection::prepare(const QString &sql) {
     });
 }
 
+void Connection::requireWritable() const {
+    if (m_readOnly)
+        throw DatabaseError(QStringLiteral("Esta conexão só lê o banco de dados."));
+}
+
 quint64 Connection::execute(const QString &sql, const QVariantList &params) {
+    requireWritable();
     reviveIfLost();
     std::shared_ptr<fb::Statement> statement = prepare(sql);
     if (statement->isDdl())

@@ -68,6 +68,13 @@ public:
     void setTrailOperator(const QString &code) { m_trailOperator = code; }
     const QString &trailOperator() const { return m_trailOperator; }
 
+    // A connection that only reads (the public status page's): every write
+    // through it is refused before a transaction that could write starts.
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Throws DatabaseError on a read-only connection.
+    void requireWritable() const;
+
     void open();
     void close();
     bool isConnected() const { return m_attachment != nullptr; }
@@ -162,6 +169,7 @@ private:
     const ColumnCatalogue *m_catalogue = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
     bool m_remote = false;
+    bool m_readOnly = false;
     // A write may run on the wait's own thread while the window repaints;
     // the statement cache is guarded for that.
     QRecursiveMutex m_statementsLock;

@@ -1,7 +1,9 @@
 #include "UnitOpening.h"
 
 #include "SchemaUpgrade.h"
+#include "../firebird/FirebirdError.h"
 #include "../audit/AuditTrail.h"
+#include "../publicpage/PublicPageSecret.h"
 #include "TDM.h"
 #include "TUDMCadastro.h"
 #include "../records/RecordSet.h"
@@ -20,6 +22,11 @@ void OpenUnitDatabase(TUDMCadastro &data, SessionState &session) {
     EnsureSearchTables(dm.MDatabasePrincipal);
     EnsureDeadlineTables(dm.MDatabasePrincipal);
     AuditTrail::ensureTables(dm.MDatabasePrincipal);
+    try {
+        PublicPageSecret::ensure(dm.MDatabasePrincipal);
+    } catch (const DatabaseError &) {
+        // The status page's codes wait for the next opening; the desk works on.
+    }
 
     RecordSet &entity = data.cdsTBEntidade;
     entity.close();

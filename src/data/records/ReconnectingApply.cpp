@@ -65,6 +65,7 @@ void ReconnectingApply::write(bool &committing) {
     // A lost connection ends the apply with every change still pending; the
     // caller finds out what of it was written.
     committing = false;
+    m_connection.requireWritable();
     // A write may wait on a row another workstation holds: the wait runs
     // where the connection's ServerWait puts it, and the rows stay untouched
     // until it is over.

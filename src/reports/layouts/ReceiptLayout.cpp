@@ -11,6 +11,7 @@
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
 #include "reports/ReportMemo.h"
+#include "reports/ReportQrCode.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportShape.h"
 
@@ -177,6 +178,19 @@ void ReceiptLayout::buildSummary(ReportBand &band) {
     // Long names wrap under their line instead of running off the sheet.
     for (ReportLabel *name : {m_city, m_operatorName, m_requesterName})
         name->setAutoSize(false);
+    // The gap between the two signature lines, under the city's line, was
+    // free: the status page's QR code and the verification code go there.
+    constexpr double gapLeft = 16.1 + lineLength, gapWidth = 116.2 - gapLeft;
+    constexpr double qrSize = 18.0;
+    m_qr = band.add<ReportQrCode>(gapLeft + (gapWidth - qrSize) / 2, 20.0, qrSize, qrSize);
+    m_codeCaption = slot(band, gapLeft, 38.4, gapWidth, Qt::AlignHCenter, 6, false, 2.8);
+    m_code = slot(band, gapLeft, 41.0, gapWidth, Qt::AlignHCenter, 8, true, 3.6);
+}
+
+void ReceiptLayout::setVerification(const QString &code, const QString &link) {
+    m_qr->setText(code.isEmpty() ? QString() : link);
+    m_codeCaption->setCaption(code.isEmpty() ? QString() : QStringLiteral("Código de verificação"));
+    m_code->setCaption(code);
 }
 
 }  // namespace kalvero

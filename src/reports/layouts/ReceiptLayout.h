@@ -12,6 +12,7 @@ namespace kalvero {
 
 class RecordSet;
 class ReportMemo;
+class ReportQrCode;
 struct SessionState;
 
 // The delivery receipt ("R E Q U E R I M E N T O") the requester takes home:
@@ -36,6 +37,10 @@ public:
     // The protocol's due date, printed after the entry date ("Previsão de
     // resposta: dd/mm/aaaa") where the line has room; nothing when null.
     void setDueDate(const QDate &due) { m_due = due; }
+    // The protocol's verification code, printed between the two signature
+    // lines under the QR code of the status page's link (none without a
+    // link); nothing when the code is empty.
+    void setVerification(const QString &code, const QString &link);
 
 private:
     void buildPageHeader(ReportBand &band);
@@ -62,6 +67,9 @@ private:
     ReportLabel *m_totals = nullptr;
     ReportLabel *m_dueDate = nullptr;
     QDate m_due;
+    ReportQrCode *m_qr = nullptr;
+    ReportLabel *m_codeCaption = nullptr;
+    ReportLabel *m_code = nullptr;
 };
 
 }  // namespace kalvero

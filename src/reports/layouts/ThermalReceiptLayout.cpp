@@ -13,6 +13,7 @@
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
 #include "reports/ReportMemo.h"
+#include "reports/ReportQrCode.h"
 #include "reports/ReportRun.h"
 
 namespace kalvero {
@@ -99,6 +100,27 @@ ThermalReceiptLayout::ThermalReceiptLayout(RecordSet &dataSet, const SessionStat
     ReportBand &footer = *addBand(BandKind::PageFooter, 5);
     footer.setFrameLines(true, false);
     m_footer = memo(footer, 0, 1, Width, 6, true, Qt::AlignHCenter);
+    m_footerBand = &footer;
+}
+
+void ThermalReceiptLayout::setVerification(const QString &code, const QString &link) {
+    constexpr double footerHeight = 5, qrSize = 24;
+    if (code.isEmpty()) {
+        m_footerBand->setHeight(footerHeight);
+        if (m_qr)
+            m_qr->setText(QString());
+        if (m_code)
+            m_code->setLines({});
+        return;
+    }
+    // The roll grows at its end: nothing printed above moves.
+    if (!m_qr) {
+        m_code = memo(*m_footerBand, 0, footerHeight + 1, Width, 8, true, Qt::AlignHCenter);
+        m_qr = m_footerBand->add<ReportQrCode>((Width - qrSize) / 2, footerHeight + 1 + Line + 1, qrSize, qrSize);
+    }
+    m_code->setLines({QStringLiteral("Código de verificação: ") + code});
+    m_qr->setText(link);
+    m_footerBand->setHeight(footerHeight + 1 + Line + 1 + (link.isEmpty() ? 0 : qrSize + 1));
 }
 
 QString ThermalReceiptLayout::text(const QString &field) const { return fieldString(dataSet(), field); }

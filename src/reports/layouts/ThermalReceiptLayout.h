@@ -9,6 +9,8 @@ namespace kalvero {
 class RecordSet;
 class ReportLabel;
 class ReportMemo;
+class ReportBand;
+class ReportQrCode;
 struct SessionState;
 
 // The delivery receipt on an 80 mm thermal roll (72 mm printable): the
@@ -23,6 +25,9 @@ public:
 
     // The protocol's due date, a line under the entry date; none when null.
     void setDueDate(const QDate &due) { m_due = due; }
+    // The verification code and the QR code of the status page's link, at
+    // the roll's end under the last line; nothing when the code is empty.
+    void setVerification(const QString &code, const QString &link);
 
 private:
     void fill();
@@ -38,6 +43,9 @@ private:
     QDate m_due;
     ReportLabel *m_documentCode = nullptr;
     ReportLabel *m_totals = nullptr;
+    ReportBand *m_footerBand = nullptr;
+    ReportQrCode *m_qr = nullptr;
+    ReportMemo *m_code = nullptr;
 };
 
 }  // namespace kalvero
