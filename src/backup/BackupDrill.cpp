@@ -4,6 +4,7 @@
 #include "FirebirdService.h"
 #include "RestoreStream.h"
 
+#include "data/modules/BackupStatements.h"
 #include "data/records/RecordSet.h"
 
 #include <QFile>
@@ -18,12 +19,7 @@ namespace {
 qint64 countProtocols(const QString &databaseName) {
     Connection connection;
     connection.setDatabaseName(databaseName);
-    RecordSet query(QStringLiteral("SQLEnsaio"));
-    query.setConnection(&connection);
-    query.setCommandText(QStringLiteral("select count(*) from TBPROTOCOLO"));
-    query.open();
-    const qint64 count = query.field(0).value().toLongLong();
-    query.close();
+    const qint64 count = RecordSet::firstValue(connection, BackupStatements::protocolCount()).toLongLong();
     connection.close();
     return count;
 }

@@ -29,12 +29,6 @@ QByteArray digestOf(const QString &path) {
     return hash.result();
 }
 
-QString reasonOf(const std::exception &failure) {
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        return known->text();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 }  // namespace
 
 ScheduledBackup::ScheduledBackup(Settings settings, Say say) : m_settings(std::move(settings)), m_say(std::move(say)) {

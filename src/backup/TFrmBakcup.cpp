@@ -6,6 +6,7 @@
 #include "UnitRestore.h"
 
 #include "data/Clock.h"
+#include "data/Failure.h"
 #include "data/ProgramPaths.h"
 #include "data/modules/TDM.h"
 #include "data/modules/TUDMCadastro.h"
@@ -46,12 +47,6 @@ namespace {
 const QString Caption = QStringLiteral("Kalvero");
 const QString BackupFailed = QStringLiteral("Ocorreu um erro na Operação de Backup, tente novamente. ");
 const QString RestoreFailed = QStringLiteral("Ocorreu um erro na restauração do Backup.");
-
-QString reasonOf(const std::exception &failure) {
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        return known->text();
-    return QString::fromLocal8Bit(failure.what());
-}
 
 }  // namespace
 

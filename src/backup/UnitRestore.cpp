@@ -5,6 +5,7 @@
 #include "RestoreStream.h"
 
 #include "data/firebird/FirebirdError.h"
+#include "data/modules/BackupStatements.h"
 #include "data/records/RecordSet.h"
 #include "data/schema/UnitSchema.h"
 
@@ -41,16 +42,6 @@ FirebirdService::Source streamFeeder(RestoreStream &stream, const std::function<
 
 bool renameFile(const QString &from, const QString &to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-QVariant scalar(Connection &connection, const QString &sql) {
-    RecordSet query(QStringLiteral("SQLRestauracao"));
-    query.setConnection(&connection);
-    query.setCommandText(sql);
-    query.open();
-    const QVariant value = query.isEmpty() ? QVariant() : query.field(0).value();
-    query.close();
-    return value;
 }
 
 // The unit tables a database lacks.
@@ -116,9 +107,7 @@ QString UnitRestore::previousPath() const { return withSuffix(m_target.path, QSt
 int UnitRestore::otherAttachments() const {
     Connection connection;
     connection.setDatabaseName(m_databaseName);
-    const QVariant count = scalar(connection, QStringLiteral("select count(*) from MON$ATTACHMENTS "
-                                                             "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                                             "and MON$SYSTEM_FLAG = 0"));
+    const QVariant count = RecordSet::firstValue(connection, BackupStatements::otherAttachments());
     connection.close();
     return count.toInt();
 }

@@ -25,4 +25,12 @@ public:
     using Failure::Failure;
 };
 
+// The words of a failure for a log or a message: a Failure's own text, else
+// what the library that threw it said.
+inline QString reasonOf(const std::exception &failure) {
+    if (const auto *known = dynamic_cast<const Failure *>(&failure))
+        return known->text();
+    return QString::fromLocal8Bit(failure.what());
+}
+
 }  // namespace kalvero

@@ -117,21 +117,9 @@ TFrmPrincipal::TFrmPrincipal(Tdm2 &access, TUDMCadastro &registries, SessionStat
     lblPrefeitura->setFont(ProgramFonts::tahoma(19, true));
     lblPrefeitura->adjustSize();
     // What is late, under the unit's name: a click lists it.
-    btnAvisoPrazos = new QToolButton(m_centre);
-    btnAvisoPrazos->setObjectName(QStringLiteral("btnAvisoPrazos"));
-    btnAvisoPrazos->setAutoRaise(true);
-    btnAvisoPrazos->setFont(ProgramFonts::tahoma(11, true));
-    btnAvisoPrazos->setCursor(Qt::PointingHandCursor);
-    btnAvisoPrazos->hide();
-    connect(btnAvisoPrazos, &QToolButton::clicked, this, [this] { runCommand(Command::Prazos); });
+    btnAvisoPrazos = noticeButton(QStringLiteral("btnAvisoPrazos"), 11, Command::Prazos);
     // What is wrong with the backups, for level 1: a click opens the backup screen.
-    btnAvisoCopias = new QToolButton(m_centre);
-    btnAvisoCopias->setObjectName(QStringLiteral("btnAvisoCopias"));
-    btnAvisoCopias->setAutoRaise(true);
-    btnAvisoCopias->setFont(ProgramFonts::tahoma(10, true));
-    btnAvisoCopias->setCursor(Qt::PointingHandCursor);
-    btnAvisoCopias->hide();
-    connect(btnAvisoCopias, &QToolButton::clicked, this, [this] { runCommand(Command::Backup); });
+    btnAvisoCopias = noticeButton(QStringLiteral("btnAvisoCopias"), 10, Command::Backup);
     imgKalvero = new QLabel(m_centre);
     imgKalvero->setObjectName(QStringLiteral("imgKalvero"));
     imgKalvero->setPixmap(ShellArtwork::mainPicture());
@@ -298,6 +286,17 @@ void TFrmPrincipal::runCommand(Command command) {
         showDeadlineNotice();
         showBackupNotice();
     }
+}
+
+QToolButton *TFrmPrincipal::noticeButton(const QString &objectName, int pointSize, Command command) {
+    auto *button = new QToolButton(m_centre);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setFont(ProgramFonts::tahoma(pointSize, true));
+    button->setCursor(Qt::PointingHandCursor);
+    button->hide();
+    connect(button, &QToolButton::clicked, this, [this, command] { runCommand(command); });
+    return button;
 }
 
 void TFrmPrincipal::showBackupNotice() {

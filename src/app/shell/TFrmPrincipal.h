@@ -112,6 +112,9 @@ private:
     QWidget *buildRibbon();
     QWidget *buildCommandPage(const QList<QPair<QString, QList<Command>>> &groups);
     void runCommand(Command command);
+    // A notice under the unit's name, hidden until there is something to say;
+    // a click runs the command that deals with it.
+    QToolButton *noticeButton(const QString &objectName, int pointSize, Command command);
     void placeCentreItems();
     void enableCommand(Command command);
 

@@ -13,20 +13,11 @@ namespace {
 
 constexpr int AddressLimit = 200;
 
-QVariant firstValue(Connection &connection, const QString &sql) {
-    RecordSet query(QStringLiteral("SQLConsultaEndereco"));
-    query.setConnection(&connection);
-    query.openWith(sql);
-    const QVariant value = query.isEmpty() ? QVariant() : query.field(0).value();
-    query.close();
-    return value;
-}
-
 }  // namespace
 
 QString read(Connection &access) {
     try {
-        return firstValue(access, PublicPageStatements::selectAddress()).toString().trimmed();
+        return RecordSet::firstValue(access, PublicPageStatements::selectAddress()).toString().trimmed();
     } catch (const DatabaseError &e) {
         if (e.hasCode(FbCode::TableUnknown))
             return {};
@@ -35,7 +26,7 @@ QString read(Connection &access) {
 }
 
 void write(Connection &access, const QString &address) {
-    if (firstValue(access, PublicPageStatements::addressTableExists()).toInt() == 0)
+    if (RecordSet::firstValue(access, PublicPageStatements::addressTableExists()).toInt() == 0)
         access.execute(PublicPageStatements::createAddressTable());
     access.execute(PublicPageStatements::deleteAddress());
     if (!address.isEmpty())

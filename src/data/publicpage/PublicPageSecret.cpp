@@ -12,19 +12,10 @@ namespace {
 
 constexpr int SecretBytes = 32;
 
-QVariant firstValue(Connection &connection, const QString &sql) {
-    RecordSet query(QStringLiteral("SQLConsultaChave"));
-    query.setConnection(&connection);
-    query.openWith(sql);
-    const QVariant value = query.isEmpty() ? QVariant() : query.field(0).value();
-    query.close();
-    return value;
-}
-
 }  // namespace
 
 bool ensure(Connection &unit) {
-    if (firstValue(unit, PublicPageStatements::secretTableExists()).toInt() == 0) {
+    if (RecordSet::firstValue(unit, PublicPageStatements::secretTableExists()).toInt() == 0) {
         try {
             unit.execute(PublicPageStatements::createSecretTable());
         } catch (const DatabaseError &) {
@@ -46,7 +37,7 @@ bool ensure(Connection &unit) {
 
 QByteArray read(Connection &unit) {
     try {
-        return QByteArray::fromHex(firstValue(unit, PublicPageStatements::selectSecret()).toString().toLatin1());
+        return QByteArray::fromHex(RecordSet::firstValue(unit, PublicPageStatements::selectSecret()).toString().toLatin1());
     } catch (const DatabaseError &e) {
         if (e.hasCode(FbCode::TableUnknown))
             return {};

@@ -144,6 +144,16 @@ void RecordSet::openWith(const QString &sql, const QVariantList &params) {
     open();
 }
 
+QVariant RecordSet::firstValue(Connection &connection, const QString &sql, const QVariantList &params) {
+    RecordSet query(QStringLiteral("SQLValor"));
+    query.setConnection(&connection);
+    query.setFetchLimit(1);
+    query.openWith(sql, params);
+    const QVariant value = query.isEmpty() ? QVariant() : query.field(0).value();
+    query.close();
+    return value;
+}
+
 void RecordSet::close() {
     if (!isActive())
         return;

@@ -63,6 +63,9 @@ public:
     void close();
     // Closes the set, takes this statement and opens it again.
     void openWith(const QString &sql, const QVariantList &params = {});
+    // The first field of the first row a statement gives, read on its own;
+    // an invalid value when there is no row.
+    static QVariant firstValue(Connection &connection, const QString &sql, const QVariantList &params = {});
     void refresh();
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
