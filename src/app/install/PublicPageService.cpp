@@ -81,7 +81,7 @@ QString PublicPageService::serviceUnit() const {
              lowPort ? QStringLiteral("no") : QStringLiteral("yes"));
 }
 
-void PublicPageService::install(const Say &say) const {
+void PublicPageService::check() const {
     if (m_options.port < 1 || m_options.port > 65535)
         throw InstallError(QStringLiteral("--page-port takes a number from 1 to 65535."));
     if (QHostAddress(m_options.listen).isNull())
@@ -92,7 +92,10 @@ void PublicPageService::install(const Say &say) const {
                                .arg(publicAddress()));
     if (!QFile::exists(m_options.pageProgram))
         throw InstallError(QStringLiteral("%1 is missing; install the kalvero package again.").arg(m_options.pageProgram));
+}
 
+void PublicPageService::install(const Say &say) const {
+    check();
     // The receipts' links first: a page nobody is sent to is no use.
     Connection access;
     access.setDatabaseName(WorkUnitList::accessDatabaseName(m_options.serverAddress, m_options.programFolder));

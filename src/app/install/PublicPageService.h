@@ -39,6 +39,9 @@ public:
     QString publicAddress() const;
     QString serviceUnit() const;
 
+    // Refuses options that cannot make a working page; the setup calls it
+    // before it changes anything. Throws InstallError.
+    void check() const;
     // Checks the options, writes the unit, reloads systemd, (re)starts the
     // service and writes the page's address into the access database.
     // Throws InstallError.

@@ -173,8 +173,7 @@ int main(int argc, char *argv[]) {
                 page->programFolder = QDir(toolFolder).absolutePath() + QLatin1Char('/');
                 page->pageProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvero-consulta");
                 page->keyFile = ServerKey::filePath();
-                if (page->port < 1 || page->port > 65535)
-                    throw InstallError(QStringLiteral("--page-port takes a number from 1 to 65535."));
+                PublicPageService(*page).check();
             } else if (parser.isSet(pageListen) || parser.isSet(pagePort) || parser.isSet(pageAddress)) {
                 err << "kalvero-setup: --page-listen, --page-port and --page-address go with --public-page\n";
                 return 2;
