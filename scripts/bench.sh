@@ -14,7 +14,8 @@
 # fetches on a copy given due dates. "Consulta de Protocolos" searches three units of 100,000 protocols
 # (copies of the seeded database) by label, CPF and name part against the raw
 # fetches of its statement. "Estatísticas" computes a year of 99,000
-# protocols against the raw fetches of its four statements.
+# protocols against the raw fetches of its four statements. Reading 200 labels
+# into one dispatch runs against the raw fetch of each label's check.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -48,6 +49,9 @@ done
 # The deadlines on a copy of their own, given due dates once.
 [ -f "$DATA/DEADLINES.FDB" ] || cp "$DATA/BENCH.FDB" "$DATA/DEADLINES.FDB"
 "$BUILD_DIR/bench/kalvero_bench_deadlines" "$DATA/DEADLINES.FDB"
+# Reading 200 labels into a dispatch, on a copy of its own.
+[ -f "$DATA/DISPATCH.FDB" ] || cp "$DATA/BENCH.FDB" "$DATA/DISPATCH.FDB"
+"$BUILD_DIR/bench/kalvero_bench_dispatch" "$DATA/DISPATCH.FDB"
 
 "$KALVERO_ROOT/scripts/firebird-server.sh" start
 trap '"$KALVERO_ROOT/scripts/firebird-server.sh" stop' EXIT
@@ -62,3 +66,4 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/kalvero_bench_protocol_list" "$DATA/
 "$BUILD_DIR/bench/kalvero_bench_figures" "$DATA/BENCH.FDB" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_consultation" "$DATA" 127.0.0.1
 "$BUILD_DIR/bench/kalvero_bench_deadlines" "$DATA/DEADLINES.FDB" 127.0.0.1
+"$BUILD_DIR/bench/kalvero_bench_dispatch" "$DATA/DISPATCH.FDB" 127.0.0.1

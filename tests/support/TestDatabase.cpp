@@ -4,6 +4,8 @@
 #include "data/firebird/Connection.h"
 #include "data/records/RecordSet.h"
 #include "data/modules/SchemaUpgrade.h"
+
+#include <QDate>
 #include "data/schema/UnitSchema.h"
 
 #include <QFile>
@@ -52,6 +54,8 @@ QString createUnitDatabaseAt(const QString &filePath) {
     // As the program has it once a workstation has opened the unit.
     EnsureSearchTables(connection);
     EnsureDeadlineTables(connection);
+    // Receipts recorded since long before any fixture's movements.
+    EnsureDispatchTables(connection, QDate(2000, 1, 1));
     AuditTrail::ensureTables(connection);
     return connection.databaseName();
 }

@@ -144,8 +144,10 @@ QString DemoDataSeeder::fill() {
                 QStringLiteral("Tesoureiro(a) ou Ordenador da Despesa"), QStringLiteral("PRÉDIO"),
                 QStringLiteral("PIAUÍ"), LabelSequenceSetting::SeparateByDocument});
 
-    // The deadlines' tables, as a workstation makes them when it first opens the unit.
+    // The deadlines' and the dispatches' tables, as a workstation makes them
+    // when it first opens the unit.
     EnsureDeadlineTables(db);
+    EnsureDispatchTables(db, QDate(2000, 1, 1));
 
     BulkWriter writer(db);
     const QString insertRequester = QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, CPF, CNPJ, NOME, ENDERECO, "

@@ -9,6 +9,7 @@
 #include "../records/NumberedSave.h"
 #include "../records/RecordSet.h"
 #include "../schema/DeadlineSchema.h"
+#include "../schema/DispatchSchema.h"
 #include "../schema/SearchTables.h"
 #include "../schema/UnitSchema.h"
 
@@ -144,21 +145,35 @@ int EnsureSearchTables(Connection &unit) {
     return repaired;
 }
 
-int EnsureDeadlineTables(Connection &unit) {
-    int made = 0;
-    for (const TableDefinition *t : DeadlineSchema::tables()) {
+namespace {
+
+// Makes each missing table with its keys; gives the tables it made.
+QVector<const TableDefinition *> ensureTables(Connection &unit, const QVector<const TableDefinition *> &tables) {
+    QVector<const TableDefinition *> made;
+    for (const TableDefinition *t : tables) {
         if (exists(unit, "RDB$RELATIONS", "RDB$RELATION_NAME", t->name))
             continue;
         try {
             unit.execute(t->createStatement());
             for (const QString &statement : t->constraintStatements())
                 unit.execute(statement);
-            ++made;
+            made << t;
         } catch (const DatabaseError &) {
             // Another workstation opening the unit in the same moment made it.
         }
     }
     return made;
+}
+
+}  // namespace
+
+int EnsureDeadlineTables(Connection &unit) { return int(ensureTables(unit, DeadlineSchema::tables()).size()); }
+
+int EnsureDispatchTables(Connection &unit, const QDate &today) {
+    const auto made = ensureTables(unit, DispatchSchema::tables());
+    if (made.contains(&DispatchSchema::receiptsSinceTable()))
+        unit.execute(DispatchSchema::startStatement(), {today});
+    return int(made.size());
 }
 
 }  // namespace kalvero

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDate;
+
 namespace kalvero {
 
 class Connection;
@@ -31,5 +33,8 @@ int EnsureSearchTables(Connection &unit);
 // Makes the deadlines' tables (a subject's expected time, each protocol's due
 // date, the municipal holidays) where missing; gives how many it made.
 int EnsureDeadlineTables(Connection &unit);
+// Makes the tables of dispatches and receipts where missing; the day they
+// are made is kept as the day receipts began. Gives how many it made.
+int EnsureDispatchTables(Connection &unit, const QDate &today);
 
 }  // namespace kalvero

@@ -1,6 +1,7 @@
 #include "UnitNumbering.h"
 
 #include "DeadlineStatements.h"
+#include "DispatchStatements.h"
 #include "UnitStatements.h"
 
 namespace kalvero::UnitNumbering {
@@ -59,5 +60,9 @@ NumberScope responsibles() {
 }
 
 NumberScope holidays() { return scope("TBFERIADO", {}, "IDFERIADO", DeadlineStatements::highestHoliday()); }
+
+NumberScope dispatchesOfYear(const QString &year) {
+    return scope("TBREMESSA", year, "IDREMESSA", DispatchStatements::highestNumberOfYear(), {year});
+}
 
 }  // namespace kalvero::UnitNumbering

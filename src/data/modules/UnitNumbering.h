@@ -17,6 +17,7 @@ NumberScope subjects();
 NumberScope sectors();
 NumberScope responsibles();  // unique over all sectors
 NumberScope holidays();      // the municipality's own
+NumberScope dispatchesOfYear(const QString &year);  // 1 again every year
 
 }  // namespace UnitNumbering
 

@@ -1,6 +1,7 @@
 #include "UnitOpening.h"
 
 #include "SchemaUpgrade.h"
+#include "../Clock.h"
 #include "../firebird/FirebirdError.h"
 #include "../audit/AuditTrail.h"
 #include "../publicpage/PublicPageSecret.h"
@@ -21,6 +22,7 @@ void OpenUnitDatabase(TUDMCadastro &data, SessionState &session) {
     EnsureNumberingTable(dm.MDatabasePrincipal);
     EnsureSearchTables(dm.MDatabasePrincipal);
     EnsureDeadlineTables(dm.MDatabasePrincipal);
+    EnsureDispatchTables(dm.MDatabasePrincipal, Clock::today());
     AuditTrail::ensureTables(dm.MDatabasePrincipal);
     try {
         PublicPageSecret::ensure(dm.MDatabasePrincipal);

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <set>
+
 namespace kalvero {
 
 namespace {
@@ -150,7 +152,11 @@ NumberedSave::Saved NumberedSave::save(const Row &row) {
     m_inDoubt.reset();
 
     const Connection::WaitLabel label(connection, row.what);
-    const int slot = slotOf(scope);
+    // Every desk takes its slots upwards: none holds one that another waits
+    // for while it waits for one that the other holds.
+    std::set<int> turns{slotOf(scope)};
+    for (const NumberScope &also : row.alsoScopes)
+        turns.insert(slotOf(also));
     QElapsedTimer waited;
     waited.start();
     const qint64 budgetMs = qint64(connection.lockWaitSeconds()) * 1000;
@@ -162,10 +168,21 @@ NumberedSave::Saved NumberedSave::save(const Row &row) {
         QVariant number;
         try {
             WriteTransaction save(connection);
-            if (takeTurn(save, connection, slot) == Turn::Again)
+            bool again = false;
+            for (const int slot : turns)
+                if ((again = takeTurn(save, connection, slot) == Turn::Again))
+                    break;
+            if (again)
                 continue;
             number = scope.nextAfter(save.firstValue(scope.highestStatement, scope.params, scope.keyField));
             fill(number);
+            if (row.fillAlso) {
+                QVariantList alsoNumbers;
+                alsoNumbers.reserve(row.alsoScopes.size());
+                for (const NumberScope &also : row.alsoScopes)
+                    alsoNumbers << also.nextAfter(save.firstValue(also.highestStatement, also.params, also.keyField));
+                row.fillAlso(save, number, alsoNumbers);
+            }
             set.applyUpdates(save);
             for (RecordSet *other : row.alongside)
                 if (other->isActive())

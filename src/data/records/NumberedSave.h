@@ -11,6 +11,7 @@
 namespace kalvero {
 
 class RecordSet;
+class WriteTransaction;
 
 // Where a new row takes its number: the highest number of its scope plus one
 // (the protocols of one year, the documents of one protocol, the whole table
@@ -59,6 +60,17 @@ public:
         QList<RecordSet *> alongside;
         // Names the work while the save waits ("Gravando o protocolo").
         QString what;
+        // Further scopes numbered in the same transaction (a dispatch's
+        // movements, one scope per protocol). Their turns are taken with the
+        // row's, in one order on every desk, so that two saves never hold
+        // each other's; their next numbers, in this order, go to fillAlso,
+        // which runs after fill inside the save's transaction: it fills the
+        // alongside sets and may read there (what it reads cannot change
+        // before the commit for any desk that takes the same turns) and
+        // refuse by throwing, which writes nothing.
+        QList<NumberScope> alsoScopes;
+        std::function<void(WriteTransaction &save, const QVariant &number, const QVariantList &alsoNumbers)>
+            fillAlso;
     };
 
     struct Saved {
