@@ -94,7 +94,7 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
                            {QStringLiteral("Código"), QStringLiteral("Documento"), QStringLiteral("Qtd de Páginas")});
     fitColumns(f.grdDocumentos, {1});
     documentsBox->addWidget(f.grdDocumentos);
-    lower->addWidget(documentsGroup, 2);
+    lower->addWidget(documentsGroup, 2);  // the path, with its receipts, takes the larger part
 
     auto *pathGroup = new QGroupBox(QStringLiteral(" Caminho do Protocolo "), window);
     auto *pathBox = new QVBoxLayout(pathGroup);
@@ -109,10 +109,15 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
     above->addWidget(f.lblPrevisao, 1);
     above->addWidget(f.lblCodigo, 0, Qt::AlignRight);
     pathBox->addLayout(above);
+    f.lblOndeEsta = new QLabel(pathGroup);
+    f.lblOndeEsta->setObjectName(QStringLiteral("lblOndeEsta"));
+    f.lblOndeEsta->setFont(ProgramFonts::tahoma(8, true));
+    pathBox->addWidget(f.lblOndeEsta);
     f.grdCaminho = grid(pathGroup, QStringLiteral("grdCaminho"),
                         {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Hora"),
-                         QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação")});
-    fitColumns(f.grdCaminho, {3, 4});
+                         QStringLiteral("Setor"), QStringLiteral("Responsável"), QStringLiteral("Situação"),
+                         QStringLiteral("Recebimento"), QStringLiteral("Dias no Setor")});
+    fitColumns(f.grdCaminho, {3, 4, 6});
     pathBox->addWidget(f.grdCaminho);
     f.lblLegenda = new QLabel(QStringLiteral("As movimentações marcadas em vermelho estão canceladas"), pathGroup);
     f.lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
@@ -121,7 +126,7 @@ void buildDetail(ConsultationForm &f, QDialog *window, QVBoxLayout *layout) {
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     f.lblLegenda->setPalette(red);
     pathBox->addWidget(f.lblLegenda);
-    lower->addWidget(pathGroup, 3);
+    lower->addWidget(pathGroup, 5);
     layout->addLayout(lower, 2);
 }
 

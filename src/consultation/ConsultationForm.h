@@ -21,6 +21,7 @@ struct ConsultationForm {
     QTableWidget *grdDocumentos = nullptr;
     QLabel *lblPrevisao = nullptr;  // the chosen protocol's due date and how it stands
     QLabel *lblCodigo = nullptr;    // its verification code, for the desk to tell by phone
+    QLabel *lblOndeEsta = nullptr;  // where its folder is: sent, waiting for its receipt, received
     QTableWidget *grdCaminho = nullptr;
     QLabel *lblLegenda = nullptr;
     QPushButton *btnImprimir = nullptr;

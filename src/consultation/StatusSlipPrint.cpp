@@ -20,7 +20,8 @@ QString days(int n) { return n < 0 ? QStringLiteral("-") : QString::number(n); }
 StatusSlipPrint::StatusSlipPrint(const SessionState &session, Presenter present)
     : m_session(session), m_present(std::move(present)) {}
 
-StatusSlipData StatusSlipPrint::slipData(const WorkUnit &unit, const ProtocolFound &p, const QDate &today) {
+StatusSlipData StatusSlipPrint::slipData(const WorkUnit &unit, const ProtocolFound &p, const QDate &today,
+                                         const QString &receipt) {
     StatusSlipData d;
     d.unit = unit.label();
     d.number = p.number;
@@ -30,7 +31,7 @@ StatusSlipData StatusSlipPrint::slipData(const WorkUnit &unit, const ProtocolFou
     d.requester = p.requester;
     d.document = requesterDocumentText(p.cpf, p.cnpj);
     d.subject = p.subject;
-    d.whereNow = p.whereNow();
+    d.whereNow = receipt.isEmpty() || p.atReception() ? p.whereNow() : p.whereNow() + QStringLiteral(", ") + receipt;
     d.daysSinceEntry = days(p.daysSinceEntry(today));
     d.daysSinceMovement = days(p.daysSinceMovement(today));
     return d;
@@ -43,7 +44,9 @@ void StatusSlipPrint::print(const WorkUnit &unit, const ProtocolFound &protocol,
         RecordSet path(QStringLiteral("cdsCaminho"));
         path.setConnection(&connection);
         path.openWith(ConsultationStatements::pathOf(), {protocol.number, protocol.year});
-        StatusSlipData data = slipData(unit, protocol, Clock::today());
+        const ProtocolDetail detail = ConsultationStore::detailOn(connection, protocol.number, protocol.year);
+        const QString receipt = detail.receiptText(detail.latestDelivery());
+        StatusSlipData data = slipData(unit, protocol, Clock::today(), receipt);
         const QDate due = ConsultationStore::dueDateOf(connection, protocol.number, protocol.year);
         data.due = due.isValid() ? DateText::fromDate(due) : QString();
         TRelatorio_SituacaoProtocolo layout(path, data, m_session);

@@ -19,7 +19,10 @@ public:
 
     explicit StatusSlipPrint(const SessionState &session, Presenter present = ReportPresenters::preview);
 
-    static StatusSlipData slipData(const WorkUnit &unit, const ProtocolFound &protocol, const QDate &today);
+    // With the latest delivery's receipt ("aguardando recebimento",
+    // "recebido por MARIA em 05/06/2014") after where it is.
+    static StatusSlipData slipData(const WorkUnit &unit, const ProtocolFound &protocol, const QDate &today,
+                                   const QString &receipt = QString());
     void print(const WorkUnit &unit, const ProtocolFound &protocol, QWidget *screen);
 
 private:

@@ -238,6 +238,7 @@ void TCON_Protocolos::showDetail() {
     form.grdCaminho->setRowCount(0);
     form.lblPrevisao->clear();
     form.lblCodigo->clear();
+    form.lblOndeEsta->clear();
     m_cancelledSteps.clear();
     const ProtocolFound *protocol = chosenProtocol();
     form.btnImprimir->setEnabled(protocol != nullptr);
@@ -255,6 +256,7 @@ void TCON_Protocolos::showDetail() {
         form.grdDocumentos->setItem(row, 1, cell(d.name));
         form.grdDocumentos->setItem(row, 2, cell(d.pages.isNull() ? QString() : d.pages.toString(), Qt::AlignCenter));
     }
+    form.lblOndeEsta->setText(QStringLiteral("Onde está: ") + detail.whereNowText());
     for (const ProtocolDetail::Step &s : detail.path) {
         const int row = form.grdCaminho->rowCount();
         form.grdCaminho->insertRow(row);
@@ -265,6 +267,9 @@ void TCON_Protocolos::showDetail() {
         form.grdCaminho->setItem(row, 3, cell(s.sector));
         form.grdCaminho->setItem(row, 4, cell(s.person));
         form.grdCaminho->setItem(row, 5, cell(MovementSituation::text(s.situation), Qt::AlignCenter));
+        form.grdCaminho->setItem(row, 6, cell(detail.receiptText(row)));
+        const int days = detail.daysInSector(row, Clock::today());
+        form.grdCaminho->setItem(row, 7, cell(days < 0 ? QString() : QString::number(days), Qt::AlignCenter));
         m_cancelledSteps << s.cancelled();
     }
 }

@@ -3,15 +3,20 @@
 #include "DeadlineStore.h"
 #include "VerificationCode.h"
 
+#include "data/DateText.h"
 #include "data/firebird/Connection.h"
 #include "data/firebird/FailureWords.h"
 #include "data/firebird/FirebirdError.h"
+#include "data/modules/DispatchStatements.h"
 #include "data/modules/UnitStatements.h"
 #include "data/publicpage/PublicPageSecret.h"
 #include "data/records/RecordSet.h"
+#include "data/schema/DispatchSchema.h"
 #include "data/schema/UnitSchema.h"
 
 #include <QThreadPool>
+
+#include <algorithm>
 
 #include <latch>
 
@@ -92,6 +97,50 @@ int ConsultationAnswer::protocolCount() const {
 }
 
 bool ProtocolDetail::Step::cancelled() const { return situation != MovementSituation::Delivered; }
+
+QString ProtocolDetail::receiptText(int index) const {
+    if (index < 0 || index >= path.size())
+        return {};
+    const Step &s = path.at(index);
+    if (s.cancelled() || !s.receiptKept)
+        return {};
+    if (s.receipt.isEmpty())
+        return index == latestDelivery() ? QStringLiteral("aguardando recebimento") : QString();
+    return ReceiptSituation::text(s.receipt, s.receivedOn, s.receivedBy, s.receiptRemark);
+}
+
+int ProtocolDetail::latestDelivery() const {
+    for (int i = 0; i < path.size(); ++i)
+        if (!path.at(i).cancelled())
+            return i;
+    return -1;
+}
+
+QString ProtocolDetail::whereNowText() const {
+    const int latest = latestDelivery();
+    if (latest < 0)
+        return QStringLiteral("na recepção");
+    const Step &s = path.at(latest);
+    const QString text = QStringLiteral("enviado para %1 em %2").arg(s.sector, DateText::fromDate(s.date));
+    const QString receipt = receiptText(latest);
+    return receipt.isEmpty() ? text : text + QStringLiteral(", ") + receipt;
+}
+
+int ProtocolDetail::daysInSector(int index, const QDate &today) const {
+    if (index < 0 || index >= path.size())
+        return -1;
+    const Step &s = path.at(index);
+    if (s.cancelled() || s.receipt != ReceiptSituation::Received || !s.receivedOn.isValid())
+        return -1;
+    // The path is newest first: the next delivery is the nearest one before.
+    QDate left = today;
+    for (int i = index - 1; i >= 0; --i)
+        if (!path.at(i).cancelled()) {
+            left = path.at(i).date;
+            break;
+        }
+    return std::max(0, int(s.receivedOn.daysTo(left)));
+}
 
 UnitConnections::UnitConnections() = default;
 
@@ -197,6 +246,39 @@ ConsultationAnswer searchAll(const QString &serverAddress, const QString &progra
 }
 
 
+namespace {
+
+// The receipts of the path's deliveries; none on a unit whose database this
+// version has not opened yet.
+void readReceipts(Connection &unit, const QString &number, const QString &year, ProtocolDetail &detail) {
+    RecordSet receipts(QStringLiteral("SQLRecebimentos"));
+    receipts.setConnection(&unit);
+    try {
+        receipts.openWith(DispatchStatements::receiptsOf(), {number, year});
+    } catch (const DatabaseError &) {
+        return;
+    }
+    for (receipts.first(); !receipts.eof(); receipts.next()) {
+        const int code = receipts.field(QStringLiteral("IDMOVIMENTACAO")).value().toInt();
+        for (ProtocolDetail::Step &step : detail.path) {
+            if (step.code != code)
+                continue;
+            step.receiptKept = receipts.field(QStringLiteral("RECEBIMENTO_MANTIDO")).value().toInt() == 1;
+            step.receipt = text(receipts, QStringLiteral("SITUACAO_RECEBIMENTO"));
+            step.receivedOn = receipts.field(QStringLiteral("DATA_RECEBIMENTO")).value().toDate();
+            step.receivedAt = receipts.field(QStringLiteral("HORA_RECEBIMENTO")).value().toTime();
+            step.receivedBy = text(receipts, QStringLiteral("OPERADOR_RECEBIMENTO"));
+            step.receiptRemark = text(receipts, QStringLiteral("OBSERVACAO_RECEBIMENTO"));
+            step.dispatch = receipts.field(QStringLiteral("IDREMESSA")).value().toInt();
+            step.dispatchYear = text(receipts, QStringLiteral("ANO_REMESSA"));
+            // A receipt kept before its day moved (a restored copy) still counts.
+            step.receiptKept = step.receiptKept || !step.receipt.isEmpty();
+        }
+    }
+}
+
+}  // namespace
+
 ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &year) {
     ProtocolDetail detail;
     RecordSet documents(QStringLiteral("SQLDocumentos"));
@@ -220,6 +302,7 @@ ProtocolDetail detailOn(Connection &unit, const QString &number, const QString &
         step.remarks = text(path, QStringLiteral("OBSERVACAO"));
         detail.path << step;
     }
+    readReceipts(unit, number, year, detail);
     detail.due = dueDateOf(unit, number, year);
     return detail;
 }

@@ -67,12 +67,38 @@ struct ProtocolDetail {
         QString person;
         QString situation;  // MovementSituation code
         QString remarks;
+        // Its receipt, on a unit that kept receipts when it was written.
+        bool receiptKept = false;
+        QString receipt;  // ReceiptSituation; empty: not yet
+        QDate receivedOn;
+        QTime receivedAt;
+        QString receivedBy;
+        QString receiptRemark;
+        int dispatch = 0;  // the dispatch it went on; 0: entered on the movement page
+        QString dispatchYear;
         bool cancelled() const;
     };
     QVector<Document> documents;
     QVector<Step> path;
     QDate due;  // null: no deadline (or a unit this version has not opened yet)
     QString verificationCode;  // of the status page; empty when not asked, or the unit has no secret yet
+
+    // The index in the path of the latest delivery (the first one not
+    // cancelled); -1 when none.
+    int latestDelivery() const;
+    // The receipt of the delivery at this index of the path: "recebido por
+    // MARIA em 05/06/2014", "não recebido (motivo)", and for the latest
+    // delivery "aguardando recebimento" until then; empty for a cancelled
+    // one, an older one never confirmed, and where receipts were not kept.
+    QString receiptText(int index) const;
+    // Where the folder is, as the desk says it: "na recepção", "enviado para
+    // OBRAS em 03/06/2014, aguardando recebimento", "enviado para OBRAS em
+    // 03/06/2014, recebido por MARIA em 05/06/2014".
+    QString whereNowText() const;
+    // The days the folder of the delivery at this index of the path spent in
+    // its sector: from its receipt to the next delivery, or to the day for
+    // the latest; -1 when it was not received.
+    int daysInSector(int index, const QDate &today) const;
 };
 
 class Connection;

@@ -1,5 +1,7 @@
 #include "PublicStatusStore.h"
 
+#include "data/schema/DispatchSchema.h"
+
 #include "VerificationCode.h"
 
 #include "data/firebird/Connection.h"
@@ -11,6 +13,15 @@
 namespace kalvero {
 
 namespace {
+
+// The receipt as the citizen may see it: never who confirmed it, nor a reason.
+QString publicState(const ProtocolDetail &detail, int index) {
+    const ProtocolDetail::Step &step = detail.path.at(index);
+    const QString said = detail.receiptText(index);
+    if (said.isEmpty() || step.receipt.isEmpty())
+        return said;  // "aguardando recebimento", or nothing
+    return step.receipt == ReceiptSituation::Missing ? QStringLiteral("não recebido") : QStringLiteral("recebido");
+}
 constexpr qint64 UnitsKeptMs = 60 * 1000;
 }
 
@@ -122,9 +133,9 @@ PublicStatusStore::Answer PublicStatusStore::find(const QString &number, const Q
     s.entry = p.entry;
     s.status = p.status.trimmed();
     s.due = detail.due;
-    for (auto step = detail.path.crbegin(); step != detail.path.crend(); ++step)
-        if (!step->cancelled())
-            s.path << PublicStatus::Step{step->sector, step->date, QString()};
+    for (int i = int(detail.path.size()) - 1; i >= 0; --i)
+        if (!detail.path.at(i).cancelled())
+            s.path << PublicStatus::Step{detail.path.at(i).sector, detail.path.at(i).date, publicState(detail, i)};
     answer.outcome = Outcome::Found;
     return answer;
 }

@@ -19,9 +19,9 @@ namespace kalvero {
 // What the status page may show of a protocol: nothing of a person (no
 // names, CPF, CNPJ, address), neither the description nor the remarks.
 struct PublicStatus {
-    // One delivery of the path. The state is empty for now; dispatch and
-    // receipt, when the desk records them, fill it with "aguardando
-    // recebimento" or "recebido".
+    // One delivery of the path, with its receipt: "aguardando recebimento"
+    // (the latest only), "recebido", "não recebido"; empty where receipts
+    // were not kept.
     struct Step {
         QString sector;
         QDate date;

@@ -304,6 +304,11 @@ private slots:
         QCOMPARE(path->rowCount(), 2);
         QCOMPARE(cellText(path, 0, 3), QStringLiteral("OBRAS"));
         QCOMPARE(cellText(path, 0, 5), QStringLiteral("CANCELADO"));
+        // Where its folder is: the latest delivery, not the cancelled one, waits for its receipt.
+        QCOMPARE(cellText(path, 1, 6), QStringLiteral("aguardando recebimento"));
+        QVERIFY(test::named<QLabel>(&screen, QStringLiteral("lblOndeEsta"))
+                    ->text()
+                    .startsWith(QStringLiteral("Onde está: enviado para GABINETE em ")));
         QCOMPARE(test::named<QTableWidget>(&screen, QStringLiteral("grdDocumentos"))->rowCount(), 1);
         auto *due = test::named<QLabel>(&screen, QStringLiteral("lblPrevisao"));
         QCOMPARE(due->text(), QStringLiteral("Previsão de resposta: 10/05/2014 (22 dias em atraso)"));
@@ -400,7 +405,7 @@ private slots:
         const UnitAnswer &two = answer.units.at(1);
         slip.print(two.unit, two.protocols.first(), nullptr);
         for (const char *expected : {"SITUAÇÃO DO PROTOCOLO", "00012/2014", "02-PREFEITURA MUNICIPAL DE DOIS",
-                                     "MARIA SOUZA", "11.222.333/0001-81", "GABINETE - JOAO", "OBRAS", "CANCELADO",
+                                     "MARIA SOUZA", "11.222.333/0001-81", "GABINETE - JOAO, aguardando recebimento", "OBRAS", "CANCELADO",
                                      "ENTREGUE", "Total de movimentações: 2", "Previsão de resposta:", "10/05/2014"})
             QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
 

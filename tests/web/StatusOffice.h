@@ -15,8 +15,9 @@
 namespace kalvero::test {
 
 // Unit 01 of an install: 00012/2026 of MARIA DAS DORES SILVA, delivered to
-// GABINETE, then to OBRAS (cancelled), then to FISCALIZAÇÃO, due 01/04/2026;
-// 00013/2026 still at the reception.
+// GABINETE (received there by ANA RECEBEDORA), then to OBRAS (cancelled),
+// then to FISCALIZAÇÃO (not yet received), due 01/04/2026; 00013/2026 still
+// at the reception.
 struct StatusOffice {
     ShellFixture shell;
     QString unitDb = shell.unitDatabaseName();
@@ -27,6 +28,7 @@ struct StatusOffice {
             Connection unit;  // as a workstation of this version has opened it
             unit.setDatabaseName(unitDb);
             EnsureDeadlineTables(unit);
+            EnsureDispatchTables(unit, QDate(2026, 3, 1));
             unit.close();
         }
         run("insert into TBASSUNTO values (1, 'ALVARÁ DE CONSTRUÇÃO')");
@@ -46,6 +48,9 @@ struct StatusOffice {
         shell.execute(unitDb, movement, {1, 1, 1, QDate(2026, 3, 3), "0", "NOTA INTERNA DO GABINETE", QDate(2026, 3, 3)});
         shell.execute(unitDb, movement, {2, 2, QVariant(), QDate(2026, 3, 5), "1", QVariant(), QDate(2026, 3, 5)});
         shell.execute(unitDb, movement, {3, 3, 2, QDate(2026, 3, 9), "0", QVariant(), QDate(2026, 3, 9)});
+        run("insert into TBRECEBIMENTO (IDPROTOCOLO, ANO, IDMOVIMENTACAO, SITUACAO, DATA, HORA, SOPERADOR, "
+            "NOMEOPERADOR, OBSERVACAO) values ('00012', '2026', 1, 'R', '2026-03-04', '10:00', 'ADM2', "
+            "'ANA RECEBEDORA', 'NOTA DO RECEBIMENTO')");
         secret = ensureSecret(unitDb);
         Clock::setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     }

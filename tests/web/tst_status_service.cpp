@@ -108,13 +108,15 @@ void tst_status_service::showsAProtocolWithItsPath() {
                                  QStringLiteral("ALVARÁ DE CONSTRUÇÃO"), QStringLiteral("02/03/2026"),
                                  QStringLiteral("Em andamento"), QStringLiteral("01/04/2026")})
         QVERIFY2(r.body.contains(shown), qPrintable(shown));
-    // The path in its order, the cancelled delivery left out.
-    const QRegularExpression path(QStringLiteral("02/03/2026.*Recepção.*03/03/2026.*GABINETE.*09/03/2026.*FISCALIZAÇÃO"),
+    // The path in its order with the receipts, the cancelled delivery left out.
+    const QRegularExpression path(QStringLiteral("02/03/2026.*Recepção.*03/03/2026.*GABINETE.*— recebido<.*"
+                                                 "09/03/2026.*FISCALIZAÇÃO.*— aguardando recebimento<"),
                                   QRegularExpression::DotMatchesEverythingOption);
     QVERIFY(path.match(r.body).hasMatch());
     QVERIFY(!r.body.contains(QStringLiteral("OBRAS")));
     for (const QString &hidden : {"MARIA DAS DORES", "52998224725", "529.982.247-25", "RUA DAS FLORES",
-                                  "JOAQUIM", "PEDRO ENGENHEIRO", "NOTA INTERNA"})
+                                  "JOAQUIM", "PEDRO ENGENHEIRO", "NOTA INTERNA", "ANA RECEBEDORA", "ADM2",
+                                  "NOTA DO RECEBIMENTO"})
         QVERIFY2(!r.body.contains(hidden), qPrintable(hidden));
 
     // Typed by hand: the number without its zeros, the code in lower case with a space.

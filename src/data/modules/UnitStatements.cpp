@@ -243,13 +243,20 @@ QString groupedPageTotal() {
 }
 QString movementHistory() {
     // Deliveries of the same moment keep the order in which they were recorded.
+    // A delivery to a sector without a person (a dispatch's) stays on the
+    // list, and each delivery comes with its receipt.
     return QStringLiteral(
         "select p.idprotocolo, p.ano, p.datadeentrada, p.status, p.descricao, s.nome as solicitante, "
-        "a.descricao as assunto, m.idmovimentacao, st.nome, rs.nome, m.data, m.hora, m.situacao, m.observacao"
-        " from tbprotocolo p, tbmovimentacao m, tbsolicitante s, tbassunto a, tbsetor st, tbresponsaveisporsetor rs"
-        " where m.idprotocolo = ? and m.ano = ? and p.idprotocolo = m.idprotocolo and p.ano = m.ano"
-        " and p.solicitante = s.idsolicitante and p.assunto = a.idassunto and m.setor = st.idsetor"
-        " and m.responsavel = rs.idresponsavel"
+        "a.descricao as assunto, m.idmovimentacao, st.nome, rs.nome, m.data, m.hora, m.situacao, m.observacao, "
+        "r.situacao as situacao_recebimento, r.data as data_recebimento, r.nomeoperador as recebido_por, "
+        "r.observacao as observacao_recebimento"
+        " from tbprotocolo p join tbmovimentacao m on p.idprotocolo = m.idprotocolo and p.ano = m.ano"
+        " join tbsolicitante s on p.solicitante = s.idsolicitante join tbassunto a on p.assunto = a.idassunto"
+        " join tbsetor st on m.setor = st.idsetor"
+        " left join tbresponsaveisporsetor rs on m.responsavel = rs.idresponsavel"
+        " left join tbrecebimento r on r.idprotocolo = m.idprotocolo and r.ano = m.ano"
+        " and r.idmovimentacao = m.idmovimentacao"
+        " where m.idprotocolo = ? and m.ano = ?"
         " order by m.data DESC, m.hora DESC, m.idmovimentacao DESC");
 }
 }  // namespace PrintStatements

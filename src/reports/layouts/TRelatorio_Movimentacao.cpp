@@ -4,6 +4,7 @@
 #include "ProtocolStatusText.h"
 
 #include "reports/ReportDataset.h"
+#include "data/schema/DispatchSchema.h"
 #include "data/session/SessionState.h"
 #include "reports/ReportFonts.h"
 #include "reports/ReportLabel.h"
@@ -132,6 +133,12 @@ void TRelatorio_Movimentacao::buildDetail(ReportBand &band) {
         m_time->setCaption(dataSet()->value(QStringLiteral("HORA")).toTime().toString(QStringLiteral("HH:mm")));
         m_situation->setCaption(situationText(text(QStringLiteral("SITUACAO"))));
         m_remarks->setLines({text(QStringLiteral("OBSERVACAO"))});
+        const QString receipt = ReceiptSituation::text(text(QStringLiteral("SITUACAO_RECEBIMENTO")),
+                                                       dataSet()->value(QStringLiteral("DATA_RECEBIMENTO")).toDate(),
+                                                       text(QStringLiteral("RECEBIDO_POR")),
+                                                       text(QStringLiteral("OBSERVACAO_RECEBIMENTO")));
+        if (!receipt.isEmpty())
+            m_remarks->addLine(QStringLiteral("Recebimento: ") + receipt);
     };
 }
 
