@@ -776,6 +776,25 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
 
+    // A delivery to a sector without a person (as a dispatch makes) stays in
+    // the printed history, and each delivery shows its receipt.
+    void theHistoryShowsReceipts() {
+        open();
+        addMovement("00001", 1, QDate(2014, 5, 21), QTime(9, 5), "0", 2, 3);
+        f->execute(QStringLiteral("insert into TBMOVIMENTACAO values (2, '00001', '2014', 1, null, '2014-05-22', "
+                                  "'14:30', '0', null, '0002', '2014-05-22')"));
+        f->execute(QStringLiteral("insert into TBRECEBIMENTO (IDPROTOCOLO, ANO, IDMOVIMENTACAO, SITUACAO, DATA, HORA, "
+                                  "SOPERADOR, NOMEOPERADOR) values ('00001', '2014', 1, 'R', '2014-05-23', '08:00', "
+                                  "'0003', 'CARLA')"));
+        openPage("00001");
+        w("btnImprimir")->click();
+        QCOMPARE(printed.size(), 1);
+        const QStringList texts = printed.first().pages[0].texts();
+        QVERIFY(texts.contains("Total de movimentações: 2"));
+        QVERIFY(texts.indexOf("GABINETE") < texts.indexOf("OBRAS"));
+        QVERIFY2(texts.contains("Recebimento: recebido por CARLA em 23/05/2014"), qPrintable(texts.join('|')));
+    }
+
     // A history over two pages repeats the heading and the column captions;
     // the total counts the movements of both pages.
     void aHistoryOverTwoPages() {
