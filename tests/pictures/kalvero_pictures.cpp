@@ -19,6 +19,9 @@
 #include "data/records/RecordSet.h"
 #include "movements/MovementHistoryPrint.h"
 #include "movements/TCAD_Movimentacao.h"
+#include "movements/TFRM_Recebimento.h"
+#include "movements/TFRM_Remessa.h"
+#include "data/DispatchBarcodeText.h"
 #include "consultation/StatusSlipPrint.h"
 #include "consultation/TCON_Protocolos.h"
 #include "privacy/RequesterDataScreen.h"
@@ -481,6 +484,67 @@ int main(int argc, char *argv[]) {
         save(&screen, QStringLiteral("trilha-auditoria.png"));
         screen.findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
         screen.close();
+    }
+    // A dispatch of folders to a sector with its slip, and its receipt
+    // there with one folder that did not come.
+    {
+        RecordSet active(QStringLiteral("SQLFotosRemessa"));
+        active.setConnection(&f.unit->MDatabasePrincipal);
+        active.openWith(QStringLiteral("select first 7 IDPROTOCOLO, ANO from TBPROTOCOLO where STATUS = '0' "
+                                       "order by ANO desc, IDPROTOCOLO desc"));
+        QStringList keys;
+        for (int row = 0; row < active.recordCount(); ++row)
+            keys << active.valueAt(row, 0).toString() + QLatin1Char('/') + active.valueAt(row, 1).toString();
+        active.close();
+        MessageService::setResponder([](const MessageService::Message &) { return MessageService::Answer::Ok; });
+        int dispatchNumber = 0;
+        QString dispatchYear;
+        {
+            TFRM_Remessa screen(f.unit->MDatabasePrincipal, f.session, [&](ReportLayout &layout, QWidget *) {
+                savePrinted(layout, QStringLiteral("guia-remessa"), 80);
+            }, &window);
+            screen.show();
+            auto *sector = screen.findChild<QComboBox *>(QStringLiteral("cbSetor"));
+            sector->setCurrentIndex(std::min(2, sector->count() - 1));
+            auto *person = screen.findChild<QComboBox *>(QStringLiteral("cbResponsavel"));
+            if (person->isEnabled())
+                person->setCurrentIndex(person->count() - 1);
+            screen.findChild<QLineEdit *>(QStringLiteral("edtObservacao"))
+                ->setText(QStringLiteral("PROCESSOS PARA PARECER TÉCNICO"));
+            auto *reading = screen.findChild<QLineEdit *>(QStringLiteral("edtLeitura"));
+            QStringList scans = keys;
+            if (!keys.isEmpty())
+                scans << keys.first();  // read twice: the reading line says so
+            for (const QString &key : scans) {
+                reading->setText(key);
+                screen.read();
+            }
+            save(&screen, QStringLiteral("remessa.png"));
+            screen.save();
+            dispatchNumber = int(RecordSet::firstValue(f.unit->MDatabasePrincipal,
+                                                       QStringLiteral("select max(IDREMESSA) from TBREMESSA")).toInt());
+            dispatchYear = RecordSet::firstValue(f.unit->MDatabasePrincipal,
+                                                 QStringLiteral("select max(ANO) from TBREMESSA")).toString();
+            screen.close();
+        }
+        {
+            TFRM_Recebimento screen(f.unit->MDatabasePrincipal, f.session, [](ReportLayout &, QWidget *) {}, &window);
+            screen.setReasonQuestion([](const QString &, QWidget *) {
+                return std::optional<QString>(QStringLiteral("PASTA NÃO CHEGOU COM A REMESSA"));
+            });
+            screen.show();
+            auto *reading = screen.findChild<QLineEdit *>(QStringLiteral("edtLeitura"));
+            reading->setText(DispatchBarcodeText::make(dispatchNumber, dispatchYear));
+            screen.read();
+            auto *list = screen.findChild<QTableWidget *>(QStringLiteral("grdRecebimento"));
+            if (list->rowCount() > 2) {
+                list->setCurrentCell(2, 0);
+                screen.markMissing();
+            }
+            save(&screen, QStringLiteral("recebimento.png"));
+            screen.close();
+        }
+        MessageService::clearResponder();
     }
     // Deadlines: what is late, the holidays, a subject's expected time.
     {

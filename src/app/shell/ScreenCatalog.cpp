@@ -15,6 +15,8 @@
 #include "data/modules/TUDMCadastro.h"
 #include "movements/MovementHistoryPrint.h"
 #include "movements/TCAD_Movimentacao.h"
+#include "movements/TFRM_Recebimento.h"
+#include "movements/TFRM_Remessa.h"
 #include "privacy/RequesterDataScreen.h"
 #include "reports/ReportPresenter.h"
 #include "protocols/ProtocolPrintCommands.h"
@@ -40,6 +42,14 @@ void installScreens(TFrmPrincipal &mainWindow, TUDMCadastro &data, Connection &a
             MovementHistoryPrint(data.connectionModule(), session).print(number, year, screen);
         };
         return new TCAD_Movimentacao(data, session, printHistory, owner);
+    });
+    // The folders sent to a sector in one dispatch, and their receipt there.
+    mainWindow.setScreen(Command::Remessa, [&](QWidget *owner) {
+        return new TFRM_Remessa(data.connectionModule().MDatabasePrincipal, session, ReportPresenters::preview, owner);
+    });
+    mainWindow.setScreen(Command::Recebimento, [&](QWidget *owner) {
+        return new TFRM_Recebimento(data.connectionModule().MDatabasePrincipal, session, ReportPresenters::preview,
+                                    owner);
     });
     mainWindow.setPrintingScreen(Command::Relatorios, [&](QWidget *owner, TUDMRelatorio &reports) {
         return new TRelatorios(data, reports, session, owner);

@@ -20,6 +20,8 @@
 #include "ui/ProgramExit.h"
 #include "ui/ProgramFonts.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -51,6 +53,8 @@ CommandLook lookOf(TFrmPrincipal::Command c) {
     switch (c) {
     case C::Protocolo: return {QStringLiteral("Protocolo"), QStyle::SP_FileDialogDetailedView};
     case C::Movimentacao: return {QStringLiteral("Movimentação"), QStyle::SP_ArrowForward};
+    case C::Remessa: return {QStringLiteral("Remessa"), QStyle::SP_MediaSeekForward};
+    case C::Recebimento: return {QStringLiteral("Recebimento"), QStyle::SP_DialogApplyButton};
     case C::Solicitante: return {QStringLiteral("Solicitante"), QStyle::SP_DirHomeIcon};
     case C::Setor: return {QStringLiteral("Setor"), QStyle::SP_DirIcon};
     case C::Relatorios: return {QStringLiteral("Relatórios"), QStyle::SP_FileDialogContentsView};
@@ -75,7 +79,9 @@ QToolButton *largeButton(const QString &caption, const QIcon &icon, QWidget *par
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setMinimumSize(78, 64);
+    // Never narrower than its caption: a squeezed ribbon would cut
+    // "Movimentação" to "Movi...ação".
+    b->setMinimumSize(std::max(78, b->fontMetrics().horizontalAdvance(caption) + 14), 64);
     return b;
 }
 
@@ -170,8 +176,8 @@ QWidget *TFrmPrincipal::buildRibbon() {
     Ribbon->setDocumentMode(true);
     using C = Command;
     Ribbon->addTab(buildCommandPage({{QStringLiteral("Acesso Rápido"),
-                                      {C::Protocolo, C::Movimentacao, C::Solicitante, C::Setor, C::Relatorios,
-                                       C::Estatisticas, C::Entidade}},
+                                      {C::Protocolo, C::Movimentacao, C::Remessa, C::Recebimento, C::Solicitante,
+                                       C::Setor, C::Relatorios, C::Estatisticas, C::Entidade}},
                                      // "Onde está meu protocolo?", also by F3 anywhere in the window.
                                      {QStringLiteral("Consulta de Protocolos"), {C::Consulta}},
                                      {QStringLiteral("Prazos"), {C::Prazos, C::Feriados}}}),

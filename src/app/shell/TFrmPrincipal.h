@@ -32,6 +32,8 @@ public:
     enum class Command {
         Protocolo,
         Movimentacao,
+        Remessa,
+        Recebimento,
         Solicitante,
         Setor,
         Relatorios,

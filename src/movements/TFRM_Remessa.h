@@ -1,0 +1,57 @@
+#pragma once
+
+#include "desk/DispatchStore.h"
+#include "reports/ReportPresenter.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kalvero {
+
+class Connection;
+struct SessionState;
+
+// "Remessa de Protocolos": the folders going to one sector are read one by
+// one (a label's barcode or number/year typed, and Enter) into a list; a
+// folder that cannot go, or is read twice, is said on the reading line with
+// a beep and the list goes on. "Gravar" writes the dispatch with a delivered
+// movement for each folder and shows its slip to print.
+class TFRM_Remessa : public QDialog {
+    Q_OBJECT
+public:
+    TFRM_Remessa(Connection &unit, const SessionState &session, ReportPresenter present, QWidget *parent = nullptr);
+
+    // What Enter in the reading box does with its text.
+    void read();
+    void removeChosen();
+    void save();
+
+private:
+    void loadSectors();
+    void sectorChosen();
+    void showList();
+    void showReading(const QString &text, bool trouble);
+
+    Connection &m_unit;
+    const SessionState &m_session;
+    ReportPresenter m_present;
+    DispatchStore m_dispatch;
+
+    QComboBox *cbSetor;
+    QComboBox *cbResponsavel;
+    QLineEdit *edtObservacao;
+    QLineEdit *edtLeitura;
+    QLabel *lblLeitura;
+    QTableWidget *grdRemessa;
+    QLabel *lblTotal;
+    QPushButton *btnRetirar;
+    QPushButton *btnGravar;
+    QPushButton *btnFechar;
+};
+
+}  // namespace kalvero
