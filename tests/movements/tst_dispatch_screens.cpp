@@ -6,6 +6,8 @@
 #include "data/ProtocolBarcodeText.h"
 #include "data/modules/TDM.h"
 #include "desk/DispatchStore.h"
+#include "desk/ReceiptStore.h"
+#include "data/firebird/Connection.h"
 #include "movements/TFRM_Recebimento.h"
 #include "movements/TFRM_Remessa.h"
 #include "reports/layouts/DispatchSlipLayout.h"
@@ -275,6 +277,38 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("GUIA DE REMESSA Nº 1/2014")));
         QVERIFY(texts.contains(QStringLiteral("00004/2014")));
         QVERIFY(texts.contains(QStringLiteral("Total: 1 protocolo")));
+    }
+
+    // Another desk received one of the folders between the reading and the
+    // confirmation: nothing is written, the message says which one, it
+    // leaves the list and the rest is confirmed at the next try.
+    void anotherDeskReceivedOneMeanwhile() {
+        dispatchAt(QDateTime(QDate(2014, 6, 3), QTime(10, 15)), {1, 2}, 2);
+        TFRM_Recebimento screen(unit(), f->session, presenter());
+        QVERIFY(UnitFixture::showActive(&screen));
+        scan(&screen, DispatchBarcodeText::make(1, QStringLiteral("2014")));
+        auto *list = named<QTableWidget>(&screen, QStringLiteral("grdRecebimento"));
+        QCOMPARE(list->rowCount(), 2);
+
+        Connection other;
+        other.setDatabaseName(f->databaseName);
+        {
+            ReceiptStore desk(other);
+            QCOMPARE(int(desk.scan(label(1)).result), int(ReceiptStore::Scan::Result::Added));
+            QCOMPARE(desk.confirm({QStringLiteral("0002"), QStringLiteral("JOSE")}, {}), 1);
+        }
+        other.close();
+
+        named<QPushButton>(&screen, QStringLiteral("btnConfirmar"))->click();
+        QCOMPARE(f->messages().size(), 1);
+        QVERIFY2(f->messages().first().text.contains(QStringLiteral("00001/2014")),
+                 qPrintable(f->messages().first().text));
+        QCOMPARE(column(list, 0), QStringList{"00002/2014"});
+        QCOMPARE(count("select count(*) from TBRECEBIMENTO where SOPERADOR = '0007'"), 0);
+        f->clearMessages();
+        named<QPushButton>(&screen, QStringLiteral("btnConfirmar"))->click();
+        QCOMPARE(f->messageTexts(), QStringList{"Recebimento de 1 protocolo gravado."});
+        QCOMPARE(named<QTableWidget>(&screen, QStringLiteral("grdPendentes"))->rowCount(), 0);
     }
 };
 
