@@ -69,9 +69,10 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    RawFetch raw(unit, DispatchStatements::folder(), keys.first());
-    raw.run();
     {
+        // Warm the engine's page cache and the prepared statements alike.
+        RawFetch raw(unit, DispatchStatements::folder(), keys.first());
+        raw.run();
         DispatchStore warm(unit);
         warm.scan(labels.first());
     }

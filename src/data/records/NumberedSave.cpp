@@ -27,7 +27,8 @@ constexpr int MaxRounds = 1000;
 
 enum class Turn {
     Taken,    // this save holds the scope until its commit
-    Again,    // the table or the slot's row was just made: take it in a new transaction
+    Again,    // the table was just made: take it in a new transaction
+    RowMade,  // the slot's row was just made: the transaction goes on, but takes its turns again
     Without,  // no TBNUMERACAO and none can be made: number as older versions did
 };
 
@@ -61,7 +62,7 @@ Turn takeTurn(WriteTransaction &save, Connection &connection, int slot) {
         if (!e.isDuplicateKey())
             throw;
     }
-    return Turn::Again;
+    return Turn::RowMade;
 }
 
 DatabaseError scopeBusy(const NumberScope &scope) {
@@ -168,10 +169,17 @@ NumberedSave::Saved NumberedSave::save(const Row &row) {
         QVariant number;
         try {
             WriteTransaction save(connection);
+            // The rows of every new slot are made in one round, so that a
+            // save of many new scopes starts again once, not once for each.
             bool again = false;
-            for (const int slot : turns)
-                if ((again = takeTurn(save, connection, slot) == Turn::Again))
+            for (const int slot : turns) {
+                const Turn turn = takeTurn(save, connection, slot);
+                if (turn == Turn::Again) {
+                    again = true;
                     break;
+                }
+                again = again || turn == Turn::RowMade;
+            }
             if (again)
                 continue;
             number = scope.nextAfter(save.firstValue(scope.highestStatement, scope.params, scope.keyField));
