@@ -94,7 +94,7 @@ int main(int argc, char *argv[]) {
         slowest.push_back(worst);
         if (round == rounds - 1) {
             Clock::setNow(QDateTime(QDate(2099, 1, 2), QTime(10, 0)));
-            const double saveMs = elapsedMs([&] { store.save({1, 0, QStringLiteral("BENCH")}, QStringLiteral("0001")); });
+            const double saveMs = elapsedMs([&] { store.save({1, 0, QStringLiteral("BENCH")}, {QStringLiteral("0001"), QStringLiteral("BENCH")}); });
             out << QStringLiteral("Save a dispatch of %1 folders: %2 ms\n").arg(folders).arg(saveMs, 0, 'f', 1);
             // Taken apart again: the copy serves the next run.
             unit.execute(QStringLiteral("delete from TBREMESSA where ANO = '2099'"));

@@ -150,7 +150,7 @@ void DispatchStore::fillFolders(WriteTransaction &save, const QVariant &number, 
     }
 }
 
-DispatchStore::Saved DispatchStore::save(const DispatchDestination &to, const QString &operatorCode) {
+DispatchStore::Saved DispatchStore::save(const DispatchDestination &to, const DeskOperator &by) {
     if (m_folders.isEmpty())
         throw Failure(QStringLiteral("Leia ao menos um protocolo para a remessa."));
     if (to.sector == 0)
@@ -170,7 +170,8 @@ DispatchStore::Saved DispatchStore::save(const DispatchDestination &to, const QS
     m_dispatch.field(QStringLiteral("RESPONSAVEL")).setValue(orNull(to.person));
     m_dispatch.field(QStringLiteral("DATA")).setValue(now.date());
     m_dispatch.field(QStringLiteral("HORA")).setValue(now.time());
-    m_dispatch.field(QStringLiteral("SOPERADOR")).setAsString(operatorCode);
+    m_dispatch.field(QStringLiteral("SOPERADOR")).setAsString(by.code);
+    m_dispatch.field(QStringLiteral("NOMEOPERADOR")).setAsString(by.name.left(80));
     m_dispatch.field(QStringLiteral("OBSERVACAO")).setValue(orNull(to.remarks));
 
     NumberedSave::Row row;
@@ -181,7 +182,7 @@ DispatchStore::Saved DispatchStore::save(const DispatchDestination &to, const QS
     for (const DispatchFolder &f : m_folders)
         row.alsoScopes << UnitNumbering::movementsOf(f.number, f.year);
     row.fillAlso = [&](WriteTransaction &save, const QVariant &number, const QVariantList &movementNumbers) {
-        fillFolders(save, number, movementNumbers, to, operatorCode);
+        fillFolders(save, number, movementNumbers, to, by.code);
     };
 
     const auto closeAll = [this] {

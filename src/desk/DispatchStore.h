@@ -2,6 +2,7 @@
 
 #include "data/records/NumberedSave.h"
 #include "data/records/RecordSet.h"
+#include "DeskOperator.h"
 
 #include <QSet>
 #include <QString>
@@ -62,7 +63,7 @@ public:
     // Writes the dispatch with the date and time of now and the operator. A
     // folder that another workstation dispatched, cancelled or archived
     // since it was read refuses the whole dispatch, naming it.
-    Saved save(const DispatchDestination &to, const QString &operatorCode);
+    Saved save(const DispatchDestination &to, const DeskOperator &by);
 
 private:
     // Why a protocol in this state cannot go; empty when it can.

@@ -69,6 +69,7 @@ DispatchSummary ReceiptStore::dispatch(int number, const QString &year) {
     s.date = m_query.field(QStringLiteral("DATA")).value().toDate();
     s.time = m_query.field(QStringLiteral("HORA")).value().toTime();
     s.operatorCode = m_query.field(QStringLiteral("SOPERADOR")).asString();
+    s.operatorName = m_query.field(QStringLiteral("NOMEOPERADOR")).asString();
     s.remarks = m_query.field(QStringLiteral("OBSERVACAO")).asString();
     m_query.openWith(DispatchStatements::itemsOf(), {number, year});
     for (int row = 0; row < m_query.recordCount(); ++row) {
@@ -208,7 +209,7 @@ void ReceiptStore::remove(int index) {
 
 void ReceiptStore::clear() { m_list.clear(); }
 
-int ReceiptStore::confirm(const Receiver &by, const QString &remark) {
+int ReceiptStore::confirm(const DeskOperator &by, const QString &remark) {
     if (m_list.isEmpty())
         throw Failure(QStringLiteral("Leia a guia de remessa ou as etiquetas dos protocolos recebidos."));
     if (remark.size() > RemarkLength)

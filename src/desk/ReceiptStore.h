@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/RecordSet.h"
+#include "DeskOperator.h"
 
 #include <QDate>
 #include <QString>
@@ -44,6 +45,7 @@ struct DispatchSummary {
     QDate date;
     QTime time;
     QString operatorCode;
+    QString operatorName;
     QString remarks;
     QVector<Delivery> items;  // in the order they were read
     // Every folder received or marked missing.
@@ -77,13 +79,9 @@ public:
     void remove(int index);
     void clear();
 
-    struct Receiver {
-        QString code;  // the operator's
-        QString name;
-    };
     // Writes the receipts of the list with now and the operator; the remark
     // goes with each one received. Gives how many were written.
-    int confirm(const Receiver &by, const QString &remark);
+    int confirm(const DeskOperator &by, const QString &remark);
 
     DispatchSummary dispatch(int number, const QString &year);
     // The deliveries not yet received, oldest first (sector 0: every sector).

@@ -255,7 +255,7 @@ void TFRM_Remessa::save() {
     const int folders = int(m_dispatch.folders().size());
     DispatchStore::Saved saved;
     try {
-        saved = m_dispatch.save(to, m_session.OperatorCode);
+        saved = m_dispatch.save(to, {m_session.OperatorCode, m_session.OperatorName});
     } catch (const std::exception &e) {
         // The list stays as read: a folder named can be taken out and the
         // dispatch saved again.

@@ -48,7 +48,7 @@ class DispatchStoreTest : public QObject {
         for (int n : folders)
             if (dispatch->scan(label(n)).result != DispatchStore::Scan::Result::Added)
                 qFatal("folder %d not added", n);
-        return dispatch->save({sector, 0, QStringLiteral("URGENTE")}, QStringLiteral("0001"));
+        return dispatch->save({sector, 0, QStringLiteral("URGENTE")}, {QStringLiteral("0001"), QStringLiteral("JOANA")});
     }
 
 private slots:
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(dispatch->folders().isEmpty());
 
         QCOMPARE(count("select count(*) from TBREMESSA where SETOR = 2 and SOPERADOR = '0001' "
-                       "and OBSERVACAO = 'URGENTE'"),
+                       "and NOMEOPERADOR = 'JOANA' and OBSERVACAO = 'URGENTE'"),
                  1);
         QCOMPARE(count("select count(*) from TBMOVIMENTACAO where SETOR = 2 and SITUACAO = '0' and "
                        "RESPONSAVEL is null and DATA = '2014-06-03' and SOPERADOR = '0001'"),
@@ -119,7 +119,7 @@ private slots:
             dispatch->scan(typed(n));
         f->other.execute(QStringLiteral("update TBPROTOCOLO set STATUS = '1' where IDPROTOCOLO = '00017'"));
         try {
-            dispatch->save({2, 3, {}}, QStringLiteral("0001"));
+            dispatch->save({2, 3, {}}, {QStringLiteral("0001"), QStringLiteral("JOANA")});
             QFAIL("saved");
         } catch (const Failure &e) {
             QVERIFY2(e.text().contains("00017/2014 está cancelado"), qPrintable(e.text()));
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(dispatch->folders().size(), 30);
 
         dispatch->remove(16);
-        QCOMPARE(dispatch->save({2, 3, {}}, QStringLiteral("0001")).number, 1);
+        QCOMPARE(dispatch->save({2, 3, {}}, {QStringLiteral("0001"), QStringLiteral("JOANA")}).number, 1);
         QCOMPARE(count("select count(*) from TBMOVIMENTACAO where RESPONSAVEL = 3"), 29);
     }
 
@@ -180,7 +180,7 @@ private slots:
                 s.scan(typed(7));
                 s.scan(typed(10 + sector));
                 together.arrive_and_wait();
-                const int n = s.save({sector, 0, {}}, QStringLiteral("0001")).number;
+                const int n = s.save({sector, 0, {}}, {QStringLiteral("0001"), QStringLiteral("JOANA")}).number;
                 std::lock_guard guard(lock);
                 numbers << n;
             } catch (const Failure &e) {

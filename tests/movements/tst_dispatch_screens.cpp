@@ -83,7 +83,7 @@ class DispatchScreensTest : public QObject {
         for (int n : folders)
             QCOMPARE(int(store.scan(number(n) + QStringLiteral("/2014")).result),
                      int(DispatchStore::Scan::Result::Added));
-        store.save({sector, 0, {}}, QStringLiteral("0002"));
+        store.save({sector, 0, {}}, {QStringLiteral("0002"), QStringLiteral("JOSE")});
     }
 
 private slots:
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(slips.size(), 1);
         const QStringList texts = slips.first().page(0).texts();
         for (const char *text :
-             {"GUIA DE REMESSA Nº 1/2014", "GABINETE - MARIA", "URGENTE", "00003/2014", "Total: 3 protocolos", "0007"})
+             {"GUIA DE REMESSA Nº 1/2014", "GABINETE - MARIA", "URGENTE", "00003/2014", "Total: 3 protocolos", "CARLA"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
         QVERIFY(!texts.contains(QStringLiteral("00002/2014")));
         QCOMPARE(count("select count(*) from TBMOVIMENTACAO where SETOR = 1 and RESPONSAVEL = 2 and SOPERADOR = '0007' "

@@ -25,6 +25,7 @@ DispatchSummary dispatchOf(int folders, const QString &remarks = QStringLiteral(
     s.date = QDate(2026, 12, 11);
     s.time = QTime(14, 35);
     s.operatorCode = QStringLiteral("0007");
+    s.operatorName = QStringLiteral("JOANA BATISTA");
     s.remarks = remarks;
     for (int n = 1; n <= folders; ++n) {
         Delivery d;
@@ -82,7 +83,7 @@ private slots:
             const QStringList texts = page.texts();
             for (const char *always :
                  {"GUIA DE REMESSA", "GUIA DE REMESSA Nº 7/2026", "SECRETARIA DE OBRAS - PEDRO ALVES", "11/12/2026",
-                  "14:35", "0007", "URGENTE", "Solicitante", "Assunto", "R0000072026", "Todos os direitos reservados"})
+                  "14:35", "JOANA BATISTA", "URGENTE", "Solicitante", "Assunto", "R0000072026", "Todos os direitos reservados"})
                 QVERIFY2(texts.contains(QString::fromUtf8(always)), always);
             QVERIFY2(overlappingTexts(page, doc.paper.printableRect()).isEmpty(),
                      qPrintable(overlappingTexts(page, doc.paper.printableRect()).join(u'\n')));

@@ -145,9 +145,10 @@ QString DemoDataSeeder::fill() {
                 QStringLiteral("PIAUÍ"), LabelSequenceSetting::SeparateByDocument});
 
     // The deadlines' and the dispatches' tables, as a workstation makes them
-    // when it first opens the unit.
+    // when it first opens the unit; the office began to record receipts a
+    // month ago, so that the last month's deliveries wait for theirs.
     EnsureDeadlineTables(db);
-    EnsureDispatchTables(db, QDate(2000, 1, 1));
+    EnsureDispatchTables(db, Clock::today().addDays(-30));
 
     BulkWriter writer(db);
     const QString insertRequester = QStringLiteral("insert into TBSOLICITANTE (IDSOLICITANTE, CPF, CNPJ, NOME, ENDERECO, "

@@ -15,6 +15,7 @@ const TableDefinition &dispatchTable() {
                               {"DATA", "DATE", true, "Data"},
                               {"HORA", "TIME", true, "Hora"},
                               {"SOPERADOR", "VARCHAR(4)", true, "Operador"},
+                              {"NOMEOPERADOR", "VARCHAR(80)", true, "Remetido por"},
                               {"OBSERVACAO", "VARCHAR(500)", false, "Observação"},
                           },
                           {"IDREMESSA", "ANO"}};

@@ -123,7 +123,7 @@ void DispatchSlipLayout::buildPageHeader(ReportBand &band, const DispatchSummary
     captioned(band, 46.0, CodeTop + 7.0 + InfoLine + 0.6, 25.0, QStringLiteral("Hora:"),
               dispatch.time.toString(QStringLiteral("HH:mm")));
     captioned(band, 72.0, CodeTop + 7.0 + InfoLine + 0.6, textWidth - 72.0, QStringLiteral("Operador:"),
-              dispatch.operatorCode);
+              dispatch.operatorName.isEmpty() ? dispatch.operatorCode : dispatch.operatorName);
 
     // Remarks (up to 500 characters) take the lines they need, on the full width.
     const double remarksTop = CodeTop + 7.0 + 2 * (InfoLine + 0.6) + 0.6;
