@@ -1,6 +1,7 @@
 #include "TFRM_Recebimento.h"
 
 #include "DispatchSlipPrint.h"
+#include "ReadingScreenParts.h"
 
 #include "data/Clock.h"
 #include "data/DateText.h"
@@ -39,33 +40,6 @@ const QString Caption = QStringLiteral("Atenção");
 enum ListColumn { LProtocolo, LSolicitante, LAssunto, LSetor, LEnviado, LRemessa, LSituacao };
 enum PendingColumn { PProtocolo, PSolicitante, PAssunto, PSetor, PEnviado, PDias, PRemessa };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon) {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
-    return b;
-}
-
-QTableWidget *grid(QWidget *parent, const char *name, const QStringList &titles, std::initializer_list<int> sharing) {
-    auto *g = new QTableWidget(0, int(titles.size()), parent);
-    g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels(titles);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->setWordWrap(false);
-    g->setItemDelegate(new ZebraRowDelegate(g));
-    QHeaderView *header = g->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (const int c : sharing)
-        header->setSectionResizeMode(c, QHeaderView::Stretch);
-    return g;
-}
-
 QString sentText(const Delivery &d) {
     return DateText::fromDate(d.sentOn) +
            (d.sentAt.isValid() ? d.sentAt.toString(QStringLiteral(" HH:mm")) : QString());
@@ -89,26 +63,13 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     resize(1100, 720);
     auto *layout = new QVBoxLayout(this);
 
-    auto *reading = new QGroupBox(QStringLiteral(" Leitura da Guia de Remessa ou das Etiquetas "), this);
-    auto *readingLayout = new QVBoxLayout(reading);
-    auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Guia, etiqueta ou número/ano:"), reading));
-    edtLeitura = new QLineEdit(reading);
-    edtLeitura->setObjectName(QStringLiteral("edtLeitura"));
-    edtLeitura->setFont(ProgramFonts::tahoma(16, true));
-    edtLeitura->setMaxLength(40);
-    line->addWidget(edtLeitura, 1);
-    readingLayout->addLayout(line);
-    lblLeitura = new QLabel(reading);
-    lblLeitura->setObjectName(QStringLiteral("lblLeitura"));
-    lblLeitura->setWordWrap(true);
-    lblLeitura->setFont(ProgramFonts::tahoma(13, true));
-    readingLayout->addWidget(lblLeitura);
-    layout->addWidget(reading);
+    m_reading = new LabelReadingBox(QStringLiteral(" Leitura da Guia de Remessa ou das Etiquetas "),
+                                    QStringLiteral("Guia, etiqueta ou número/ano:"), this);
+    layout->addWidget(m_reading);
 
     auto *toConfirm = new QGroupBox(QStringLiteral(" Protocolos a Confirmar "), this);
     auto *confirmLayout = new QVBoxLayout(toConfirm);
-    grdRecebimento = grid(
+    grdRecebimento = ReadingScreenParts::grid(
         toConfirm, "grdRecebimento",
         {QStringLiteral("Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"), QStringLiteral("Setor"),
          QStringLiteral("Enviado em"), QStringLiteral("Remessa"), QStringLiteral("Situação")},
@@ -125,8 +86,8 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     lblTotal->setFont(ProgramFonts::tahoma(13, true));
     listButtons->addWidget(lblTotal);
     listButtons->addStretch(1);
-    btnNaoRecebido = button(toConfirm, "btnNaoRecebido", QStringLiteral("Não recebido"), QStyle::SP_MessageBoxWarning);
-    btnRetirar = button(toConfirm, "btnRetirar", QStringLiteral("Retirar"), QStyle::SP_TrashIcon);
+    btnNaoRecebido = ReadingScreenParts::button(toConfirm, "btnNaoRecebido", QStringLiteral("Não recebido"), QStyle::SP_MessageBoxWarning);
+    btnRetirar = ReadingScreenParts::button(toConfirm, "btnRetirar", QStringLiteral("Retirar"), QStyle::SP_TrashIcon);
     listButtons->addWidget(btnNaoRecebido);
     listButtons->addWidget(btnRetirar);
     confirmLayout->addLayout(listButtons);
@@ -137,7 +98,7 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     edtObservacao->setMaxLength(ReceiptStore::RemarkLength);
     applyTextCase(edtObservacao, TextCase::Upper);
     remarkLine->addWidget(edtObservacao, 1);
-    btnConfirmar = button(toConfirm, "btnConfirmar", QStringLiteral("Confirmar"), QStyle::SP_DialogApplyButton);
+    btnConfirmar = ReadingScreenParts::button(toConfirm, "btnConfirmar", QStringLiteral("Confirmar"), QStyle::SP_DialogApplyButton);
     remarkLine->addWidget(btnConfirmar);
     confirmLayout->addLayout(remarkLine);
     layout->addWidget(toConfirm, 3);
@@ -158,7 +119,7 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     filter->addWidget(lblPendentes);
     waitingLayout->addLayout(filter);
     grdPendentes =
-        grid(waiting, "grdPendentes",
+        ReadingScreenParts::grid(waiting, "grdPendentes",
              {QStringLiteral("Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"),
               QStringLiteral("Setor"), QStringLiteral("Enviado em"), QStringLiteral("Dias"), QStringLiteral("Remessa")},
              {PSolicitante, PAssunto, PSetor});
@@ -168,13 +129,13 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     auto *ending = new QHBoxLayout;
     ending->addStretch(1);
     btnImprimirGuia =
-        button(this, "btnImprimirGuia", QStringLiteral("Imprimir Guia"), QStyle::SP_FileDialogDetailedView);
-    btnFechar = button(this, "btnFechar", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
+        ReadingScreenParts::button(this, "btnImprimirGuia", QStringLiteral("Imprimir Guia"), QStyle::SP_FileDialogDetailedView);
+    btnFechar = ReadingScreenParts::button(this, "btnFechar", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
     ending->addWidget(btnImprimirGuia);
     ending->addWidget(btnFechar);
     layout->addLayout(ending);
 
-    connect(edtLeitura, &QLineEdit::returnPressed, this, &TFRM_Recebimento::read);
+    connect(m_reading, &LabelReadingBox::read, this, &TFRM_Recebimento::read);
     connect(btnNaoRecebido, &QPushButton::clicked, this, &TFRM_Recebimento::markMissing);
     connect(btnRetirar, &QPushButton::clicked, this, &TFRM_Recebimento::removeChosen);
     connect(btnConfirmar, &QPushButton::clicked, this, &TFRM_Recebimento::confirm);
@@ -191,8 +152,8 @@ TFRM_Recebimento::TFRM_Recebimento(Connection &unit, const SessionState &session
     ErrorBox::guard(this, [this] { loadSectors(); });
     showList();
     loadPending();
-    showReading(QStringLiteral("Leia o código da guia de remessa ou as etiquetas dos protocolos recebidos."), false);
-    edtLeitura->setFocus(Qt::OtherFocusReason);
+    m_reading->say(QStringLiteral("Leia o código da guia de remessa ou as etiquetas dos protocolos recebidos."));
+    m_reading->focusBox();
 }
 
 std::optional<QString> TFRM_Recebimento::askReason(const QString &current, QWidget *screen) {
@@ -206,23 +167,8 @@ std::optional<QString> TFRM_Recebimento::askReason(const QString &current, QWidg
 void TFRM_Recebimento::loadSectors() {
     const BusyCursor busy;
     const QSignalBlocker quiet(cbSetorPendente);
-    RecordSet rows(QStringLiteral("SQLRecebimentoSetores"));
-    rows.setConnection(&m_unit);
-    rows.openWith(SectorStatements::orderedByName());
-    cbSetorPendente->clear();
-    cbSetorPendente->addItem(QStringLiteral("TODOS"), 0);
-    const int code = rows.fieldIndex(QStringLiteral("IDSETOR"));
-    const int name = rows.fieldIndex(QStringLiteral("NOME"));
-    for (int row = 0; row < rows.recordCount(); ++row)
-        cbSetorPendente->addItem(rows.valueAt(row, name).toString(), rows.valueAt(row, code).toInt());
-    rows.close();
-}
-
-void TFRM_Recebimento::showReading(const QString &text, bool trouble) {
-    QPalette palette = lblLeitura->palette();
-    palette.setColor(QPalette::WindowText, trouble ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
-    lblLeitura->setPalette(palette);
-    lblLeitura->setText(text);
+    ReadingScreenParts::fillCodes(cbSetorPendente, m_unit, SectorStatements::orderedByName(), {}, "IDSETOR",
+                                  QStringLiteral("TODOS"));
 }
 
 void TFRM_Recebimento::showList() {
@@ -257,11 +203,7 @@ void TFRM_Recebimento::showList() {
         b->setEnabled(!list.isEmpty());
 }
 
-void TFRM_Recebimento::read() {
-    const QString typed = edtLeitura->text().trimmed();
-    edtLeitura->selectAll();
-    if (typed.isEmpty())
-        return;
+void TFRM_Recebimento::read(const QString &typed) {
     const int before = int(m_receipts.deliveries().size());
     ReceiptStore::Scan scan;
     const bool ran = ErrorBox::guard(this, [&] {
@@ -270,27 +212,18 @@ void TFRM_Recebimento::read() {
     });
     if (!ran)
         return;
-    switch (scan.result) {
-    case ReceiptStore::Scan::Result::Added:
-        showList();
-        grdRecebimento->setCurrentCell(before, LProtocolo);
-        showReading(scan.added == 1
-                        ? QStringLiteral("%1 incluído na lista.").arg(m_receipts.deliveries().at(before).key())
-                        : QStringLiteral("%1 da remessa incluídos na lista.")
-                              .arg(plural(scan.added, "protocolo", "protocolos")),
-                    false);
-        edtLeitura->clear();
-        break;
-    case ReceiptStore::Scan::Result::Repeated:
-        QApplication::beep();
-        showReading(scan.message, true);
-        edtLeitura->clear();
-        break;
-    case ReceiptStore::Scan::Result::Refused:
-        QApplication::beep();
-        showReading(scan.message, true);
-        break;
+    if (scan.result != ReceiptStore::Scan::Result::Added) {
+        m_reading->answer(scan.result == ReceiptStore::Scan::Result::Repeated ? LabelReadingBox::Outcome::Repeated
+                                                                              : LabelReadingBox::Outcome::Refused,
+                          scan.message);
+        return;
     }
+    showList();
+    grdRecebimento->setCurrentCell(before, LProtocolo);
+    m_reading->answer(LabelReadingBox::Outcome::Taken,
+                      scan.added == 1 ? QStringLiteral("%1 incluído na lista.").arg(m_receipts.deliveries().at(before).key())
+                                      : QStringLiteral("%1 da remessa incluídos na lista.")
+                                            .arg(plural(scan.added, "protocolo", "protocolos")));
 }
 
 void TFRM_Recebimento::markMissing() {
@@ -315,7 +248,7 @@ void TFRM_Recebimento::removeChosen() {
     const QString key = m_receipts.deliveries().at(row).key();
     m_receipts.remove(row);
     showList();
-    showReading(QStringLiteral("%1 retirado da lista.").arg(key), false);
+    m_reading->say(QStringLiteral("%1 retirado da lista.").arg(key));
 }
 
 void TFRM_Recebimento::confirm() {
@@ -334,12 +267,12 @@ void TFRM_Recebimento::confirm() {
     }
     showList();
     edtObservacao->clear();
-    showReading(QStringLiteral("Recebimento gravado."), false);
+    m_reading->say(QStringLiteral("Recebimento gravado."));
     MessageService::inform(this, Caption,
                            QStringLiteral("Recebimento de %1 gravado.").arg(plural(written, "protocolo", "protocolos")),
                            MessageService::Icon::Information);
     loadPending();
-    edtLeitura->setFocus(Qt::OtherFocusReason);
+    m_reading->focusBox();
 }
 
 void TFRM_Recebimento::loadPending() {

@@ -16,6 +16,8 @@ class QTableWidget;
 
 namespace kalvero {
 
+class LabelReadingBox;
+
 class Connection;
 struct SessionState;
 
@@ -36,7 +38,8 @@ public:
     static std::optional<QString> askReason(const QString &current, QWidget *screen);
     void setReasonQuestion(ReasonQuestion question) { m_askReason = std::move(question); }
 
-    void read();
+    // What Enter in the reading box does with what was read.
+    void read(const QString &typed);
     void markMissing();
     void removeChosen();
     void confirm();
@@ -46,7 +49,6 @@ public:
 private:
     void loadSectors();
     void showList();
-    void showReading(const QString &text, bool trouble);
 
     Connection &m_unit;
     const SessionState &m_session;
@@ -56,8 +58,7 @@ private:
     QVector<Delivery> m_pending;
     QDate m_today;
 
-    QLineEdit *edtLeitura;
-    QLabel *lblLeitura;
+    LabelReadingBox *m_reading;
     QTableWidget *grdRecebimento;
     QLabel *lblTotal;
     QPushButton *btnNaoRecebido;

@@ -1,6 +1,7 @@
 #include "TFRM_Remessa.h"
 
 #include "DispatchSlipPrint.h"
+#include "ReadingScreenParts.h"
 
 #include "data/modules/UnitStatements.h"
 #include "data/records/RecordSet.h"
@@ -35,30 +36,6 @@ const QString Caption = QStringLiteral("Atenção");
 
 enum Column { Ordem, Protocolo, Solicitante, Assunto };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon) {
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
-// A combo of codes and names from a statement: the code in the item's data.
-void fillCodes(QComboBox *box, Connection &unit, const QString &sql, const QVariantList &params, const char *code,
-               const QString &first = {}) {
-    RecordSet rows(QStringLiteral("SQLRemessaLista"));
-    rows.setConnection(&unit);
-    rows.openWith(sql, params);
-    box->clear();
-    if (!first.isNull())
-        box->addItem(first, 0);
-    const int codeField = rows.fieldIndex(QLatin1String(code));
-    const int nameField = rows.fieldIndex(QStringLiteral("NOME"));
-    for (int row = 0; row < rows.recordCount(); ++row)
-        box->addItem(rows.valueAt(row, nameField).toString(), rows.valueAt(row, codeField).toInt());
-    rows.close();
-}
-
 }  // namespace
 
 TFRM_Remessa::TFRM_Remessa(Connection &unit, const SessionState &session, ReportPresenter present, QWidget *parent)
@@ -85,39 +62,14 @@ TFRM_Remessa::TFRM_Remessa(Connection &unit, const SessionState &session, Report
     form->addRow(QStringLiteral("Observação"), edtObservacao);
     layout->addWidget(destination);
 
-    auto *reading = new QGroupBox(QStringLiteral(" Leitura das Etiquetas "), this);
-    auto *readingLayout = new QVBoxLayout(reading);
-    auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Etiqueta ou número/ano:"), reading));
-    edtLeitura = new QLineEdit(reading);
-    edtLeitura->setObjectName(QStringLiteral("edtLeitura"));
-    edtLeitura->setFont(ProgramFonts::tahoma(16, true));
-    edtLeitura->setMaxLength(40);
-    line->addWidget(edtLeitura, 1);
-    readingLayout->addLayout(line);
-    lblLeitura = new QLabel(reading);
-    lblLeitura->setObjectName(QStringLiteral("lblLeitura"));
-    lblLeitura->setWordWrap(true);
-    lblLeitura->setFont(ProgramFonts::tahoma(13, true));
-    readingLayout->addWidget(lblLeitura);
-    layout->addWidget(reading);
+    m_reading = new LabelReadingBox(QStringLiteral(" Leitura das Etiquetas "),
+                                    QStringLiteral("Etiqueta ou número/ano:"), this);
+    layout->addWidget(m_reading);
 
-    grdRemessa = new QTableWidget(0, 4, this);
-    grdRemessa->setObjectName(QStringLiteral("grdRemessa"));
-    grdRemessa->setHorizontalHeaderLabels(
-        {QStringLiteral("Nº"), QStringLiteral("Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto")});
-    grdRemessa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRemessa->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRemessa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRemessa->verticalHeader()->hide();
-    grdRemessa->verticalHeader()->setDefaultSectionSize(20);
-    grdRemessa->setWordWrap(false);
-    grdRemessa->setItemDelegate(new ZebraRowDelegate(grdRemessa));
-    QHeaderView *header = grdRemessa->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(Solicitante, QHeaderView::Stretch);
-    header->setSectionResizeMode(Assunto, QHeaderView::Stretch);
+    grdRemessa = ReadingScreenParts::grid(
+        this, "grdRemessa",
+        {QStringLiteral("Nº"), QStringLiteral("Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto")},
+        {Solicitante, Assunto});
     layout->addWidget(grdRemessa, 1);
 
     auto *ending = new QHBoxLayout;
@@ -126,14 +78,14 @@ TFRM_Remessa::TFRM_Remessa(Connection &unit, const SessionState &session, Report
     lblTotal->setFont(ProgramFonts::tahoma(13, true));
     ending->addWidget(lblTotal);
     ending->addStretch(1);
-    btnRetirar = button(this, "btnRetirar", QStringLiteral("Retirar"), QStyle::SP_TrashIcon);
-    btnGravar = button(this, "btnGravar", QStringLiteral("Gravar"), QStyle::SP_DialogSaveButton);
-    btnFechar = button(this, "btnFechar", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
+    btnRetirar = ReadingScreenParts::button(this, "btnRetirar", QStringLiteral("Retirar"), QStyle::SP_TrashIcon);
+    btnGravar = ReadingScreenParts::button(this, "btnGravar", QStringLiteral("Gravar"), QStyle::SP_DialogSaveButton);
+    btnFechar = ReadingScreenParts::button(this, "btnFechar", QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
     for (QPushButton *b : {btnRetirar, btnGravar, btnFechar})
         ending->addWidget(b);
     layout->addLayout(ending);
 
-    connect(edtLeitura, &QLineEdit::returnPressed, this, &TFRM_Remessa::read);
+    connect(m_reading, &LabelReadingBox::read, this, &TFRM_Remessa::read);
     connect(cbSetor, &QComboBox::currentIndexChanged, this,
             [this] { ErrorBox::guard(this, [this] { sectorChosen(); }); });
     connect(btnRetirar, &QPushButton::clicked, this, &TFRM_Remessa::removeChosen);
@@ -144,14 +96,14 @@ TFRM_Remessa::TFRM_Remessa(Connection &unit, const SessionState &session, Report
 
     ErrorBox::guard(this, [this] { loadSectors(); });
     showList();
-    showReading(QStringLiteral("Leia a etiqueta de cada protocolo (ou digite número/ano e Enter)."), false);
-    edtLeitura->setFocus(Qt::OtherFocusReason);
+    m_reading->say(QStringLiteral("Leia a etiqueta de cada protocolo (ou digite número/ano e Enter)."));
+    m_reading->focusBox();
 }
 
 void TFRM_Remessa::loadSectors() {
     const BusyCursor busy;
     const QSignalBlocker quiet(cbSetor);
-    fillCodes(cbSetor, m_unit, SectorStatements::orderedByName(), {}, "IDSETOR", QString(""));
+    ReadingScreenParts::fillCodes(cbSetor, m_unit, SectorStatements::orderedByName(), {}, "IDSETOR", QString(""));
     cbSetor->setCurrentIndex(0);
     sectorChosen();
 }
@@ -165,15 +117,9 @@ void TFRM_Remessa::sectorChosen() {
         return;
     }
     const BusyCursor busy;
-    fillCodes(cbResponsavel, m_unit, ResponsibleStatements::ofSector(), {sector}, "IDRESPONSAVEL", QString(""));
+    ReadingScreenParts::fillCodes(cbResponsavel, m_unit, ResponsibleStatements::ofSector(), {sector}, "IDRESPONSAVEL",
+                                  QString(""));
     cbResponsavel->setEnabled(cbResponsavel->count() > 1);
-}
-
-void TFRM_Remessa::showReading(const QString &text, bool trouble) {
-    QPalette palette = lblLeitura->palette();
-    palette.setColor(QPalette::WindowText, trouble ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
-    lblLeitura->setPalette(palette);
-    lblLeitura->setText(text);
 }
 
 void TFRM_Remessa::showList() {
@@ -193,12 +139,7 @@ void TFRM_Remessa::showList() {
     btnGravar->setEnabled(!folders.isEmpty());
 }
 
-void TFRM_Remessa::read() {
-    const QString typed = edtLeitura->text().trimmed();
-    // The next label read replaces what the box holds.
-    edtLeitura->selectAll();
-    if (typed.isEmpty())
-        return;
+void TFRM_Remessa::read(const QString &typed) {
     DispatchStore::Scan scan;
     const bool ran = ErrorBox::guard(this, [&] {
         const BusyCursor busy;
@@ -206,24 +147,16 @@ void TFRM_Remessa::read() {
     });
     if (!ran)
         return;
-    switch (scan.result) {
-    case DispatchStore::Scan::Result::Added:
-        showList();
-        grdRemessa->setCurrentCell(grdRemessa->rowCount() - 1, Protocolo);
-        showReading(QStringLiteral("%1 - %2 incluído na remessa.").arg(scan.folder.key(), scan.folder.requester),
-                    false);
-        edtLeitura->clear();
-        break;
-    case DispatchStore::Scan::Result::Repeated:
-        QApplication::beep();
-        showReading(scan.message, true);
-        edtLeitura->clear();
-        break;
-    case DispatchStore::Scan::Result::Refused:
-        QApplication::beep();
-        showReading(scan.message, true);
-        break;
+    if (scan.result != DispatchStore::Scan::Result::Added) {
+        m_reading->answer(scan.result == DispatchStore::Scan::Result::Repeated ? LabelReadingBox::Outcome::Repeated
+                                                                               : LabelReadingBox::Outcome::Refused,
+                          scan.message);
+        return;
     }
+    showList();
+    grdRemessa->setCurrentCell(grdRemessa->rowCount() - 1, Protocolo);
+    m_reading->answer(LabelReadingBox::Outcome::Taken,
+                      QStringLiteral("%1 - %2 incluído na remessa.").arg(scan.folder.key(), scan.folder.requester));
 }
 
 void TFRM_Remessa::removeChosen() {
@@ -235,8 +168,8 @@ void TFRM_Remessa::removeChosen() {
     showList();
     if (grdRemessa->rowCount() > 0)
         grdRemessa->setCurrentCell(std::min(row, grdRemessa->rowCount() - 1), Protocolo);
-    showReading(QStringLiteral("%1 retirado da remessa.").arg(key), false);
-    edtLeitura->setFocus(Qt::OtherFocusReason);
+    m_reading->say(QStringLiteral("%1 retirado da remessa.").arg(key));
+    m_reading->focusBox();
 }
 
 void TFRM_Remessa::save() {
@@ -265,7 +198,7 @@ void TFRM_Remessa::save() {
     }
     showList();
     edtObservacao->clear();
-    showReading(QStringLiteral("Remessa %1/%2 gravada.").arg(saved.number).arg(saved.year), false);
+    m_reading->say(QStringLiteral("Remessa %1/%2 gravada.").arg(saved.number).arg(saved.year));
     MessageService::inform(this, Caption,
                            QStringLiteral("Remessa %1/%2 gravada com %3 %4.")
                                .arg(saved.number)
@@ -275,7 +208,7 @@ void TFRM_Remessa::save() {
                            MessageService::Icon::Information);
     ErrorBox::guard(this,
                     [&] { DispatchSlipPrint(m_unit, m_session, m_present).print(saved.number, saved.year, this); });
-    edtLeitura->setFocus(Qt::OtherFocusReason);
+    m_reading->focusBox();
 }
 
 }  // namespace kalvero

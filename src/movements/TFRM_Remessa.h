@@ -14,6 +14,7 @@ class QTableWidget;
 namespace kalvero {
 
 class Connection;
+class LabelReadingBox;
 struct SessionState;
 
 // "Remessa de Protocolos": the folders going to one sector are read one by
@@ -26,8 +27,8 @@ class TFRM_Remessa : public QDialog {
 public:
     TFRM_Remessa(Connection &unit, const SessionState &session, ReportPresenter present, QWidget *parent = nullptr);
 
-    // What Enter in the reading box does with its text.
-    void read();
+    // What Enter in the reading box does with what was read.
+    void read(const QString &typed);
     void removeChosen();
     void save();
 
@@ -35,7 +36,6 @@ private:
     void loadSectors();
     void sectorChosen();
     void showList();
-    void showReading(const QString &text, bool trouble);
 
     Connection &m_unit;
     const SessionState &m_session;
@@ -45,8 +45,7 @@ private:
     QComboBox *cbSetor;
     QComboBox *cbResponsavel;
     QLineEdit *edtObservacao;
-    QLineEdit *edtLeitura;
-    QLabel *lblLeitura;
+    LabelReadingBox *m_reading;
     QTableWidget *grdRemessa;
     QLabel *lblTotal;
     QPushButton *btnRetirar;

@@ -511,14 +511,11 @@ int main(int argc, char *argv[]) {
                 person->setCurrentIndex(person->count() - 1);
             screen.findChild<QLineEdit *>(QStringLiteral("edtObservacao"))
                 ->setText(QStringLiteral("PROCESSOS PARA PARECER TÉCNICO"));
-            auto *reading = screen.findChild<QLineEdit *>(QStringLiteral("edtLeitura"));
             QStringList scans = keys;
             if (!keys.isEmpty())
                 scans << keys.first();  // read twice: the reading line says so
-            for (const QString &key : scans) {
-                reading->setText(key);
-                screen.read();
-            }
+            for (const QString &key : scans)
+                screen.read(key);
             save(&screen, QStringLiteral("remessa.png"));
             screen.save();
             dispatchNumber = int(RecordSet::firstValue(f.unit->MDatabasePrincipal,
@@ -533,9 +530,7 @@ int main(int argc, char *argv[]) {
                 return std::optional<QString>(QStringLiteral("PASTA NÃO CHEGOU COM A REMESSA"));
             });
             screen.show();
-            auto *reading = screen.findChild<QLineEdit *>(QStringLiteral("edtLeitura"));
-            reading->setText(DispatchBarcodeText::make(dispatchNumber, dispatchYear));
-            screen.read();
+            screen.read(DispatchBarcodeText::make(dispatchNumber, dispatchYear));
             auto *list = screen.findChild<QTableWidget *>(QStringLiteral("grdRecebimento"));
             if (list->rowCount() > 2) {
                 list->setCurrentCell(2, 0);
