@@ -107,13 +107,10 @@ void DispatchStore::fillFolders(WriteTransaction &save, const QVariant &number, 
         // Read again in the dispatch's turn: another desk's dispatch of the
         // same folder has committed before this point, or waits after it.
         const QVariantList key{f.number, f.year};
-        const QVariant status = save.firstValue(DispatchStatements::folderInSave(), key, QStringLiteral("STATUS"));
-        if (status.isNull())
+        const QVariantList current = save.firstRow(DispatchStatements::folderInSave(), key);
+        if (current.isEmpty())
             throw Failure(QStringLiteral("A remessa não foi gravada: o protocolo %1 não existe mais.").arg(f.key()));
-        const QString refused =
-            refusal(f.key(), status.toString(),
-                    save.firstValue(DispatchStatements::folderInSave(), key, QStringLiteral("IDREMESSA")),
-                    save.firstValue(DispatchStatements::folderInSave(), key, QStringLiteral("ANO_REMESSA")));
+        const QString refused = refusal(f.key(), current.at(0).toString(), current.at(1), current.at(2));
         if (!refused.isEmpty())
             throw Failure(QStringLiteral("A remessa não foi gravada: ") + refused +
                           QStringLiteral(" Retire-o da lista e grave de novo."));

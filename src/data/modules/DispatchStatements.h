@@ -13,7 +13,8 @@ QString highestNumberOfYear();  // TBREMESSA: the year
 // One folder as a scan checks it: STATUS, SOLICITANTE, ASSUNTO, and the
 // dispatch it travels on (IDREMESSA, ANO_REMESSA; null when none).
 QString folder();
-// The same check inside the save's transaction: STATUS, IDREMESSA, ANO_REMESSA.
+// The same check inside the save's transaction: STATUS, IDREMESSA,
+// ANO_REMESSA, in this order.
 QString folderInSave();
 // A dispatch with its sector (SETORNOME) and person (RESPONSAVELNOME): the number and year.
 QString dispatch();

@@ -67,6 +67,19 @@ QVariant WriteTransaction::firstValue(const QString &sql, const QVariantList &pa
     return value;
 }
 
+QVariantList WriteTransaction::firstRow(const QString &sql, const QVariantList &params) {
+    const std::shared_ptr<fb::Statement> statement = m_connection.guardAttachment([&] { return m_connection.prepare(sql); });
+    QVariantList row;
+    run([&](fb::Transaction &transaction) {
+        fb::Statement::Cursor cursor(*statement, transaction, params);
+        if (cursor.fetch())
+            for (const fb::ColumnInfo &column : statement->columns())
+                row << fb::readValue(column, cursor.row());
+        cursor.close();
+    });
+    return row;
+}
+
 void WriteTransaction::write(RecordSet &set) {
     // A set of another attachment (another unit's database, perhaps) is never
     // written through this one.

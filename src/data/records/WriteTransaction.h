@@ -46,6 +46,9 @@ public:
     // A column (by default the first) of the first row a query gives inside
     // the transaction; null when it gives no row.
     QVariant firstValue(const QString &sql, const QVariantList &params = {}, const QString &column = {});
+    // Every column of the first row, in the statement's order; empty when
+    // there is no row.
+    QVariantList firstRow(const QString &sql, const QVariantList &params = {});
 
     // Writes the set's pending changes in this transaction; the set takes
     // them as written when the transaction commits. The set must be of this
