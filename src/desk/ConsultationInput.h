@@ -40,6 +40,11 @@ struct ConsultationInput {
     bool searchable() const { return kind != Kind::Empty && kind != Kind::Incomplete && kind != Kind::Refused; }
     // The form as a line of the screen says what was looked for.
     QString description() const;
+    // For a box that takes only a protocol's key: why what was read is not
+    // one (a misread label's message, or the hint given); empty when it is.
+    QString notAKey(const QString &hint) const {
+        return kind == Kind::Key ? QString() : kind == Kind::Refused ? message : hint;
+    }
 };
 
 }  // namespace kalvero

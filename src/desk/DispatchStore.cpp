@@ -51,14 +51,9 @@ QString DispatchStore::refusal(const QString &key, const QString &status, const 
 DispatchStore::Scan DispatchStore::scan(const QString &typed) {
     Scan scan;
     const ConsultationInput input = ConsultationInput::read(typed);
-    if (input.kind == ConsultationInput::Kind::Refused) {
-        scan.message = input.message;
+    scan.message = input.notAKey(QStringLiteral("Leia a etiqueta do protocolo ou digite o número/ano (00012/2026)."));
+    if (!scan.message.isEmpty())
         return scan;
-    }
-    if (input.kind != ConsultationInput::Kind::Key) {
-        scan.message = QStringLiteral("Leia a etiqueta do protocolo ou digite o número/ano (00012/2026).");
-        return scan;
-    }
     scan.folder.number = input.number;
     scan.folder.year = input.year;
     const QString key = scan.folder.key();

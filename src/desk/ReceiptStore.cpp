@@ -145,15 +145,10 @@ ReceiptStore::Scan ReceiptStore::scan(const QString &typed) {
     }
 
     const ConsultationInput input = ConsultationInput::read(typed);
-    if (input.kind == ConsultationInput::Kind::Refused) {
-        scan.message = input.message;
+    scan.message =
+        input.notAKey(QStringLiteral("Leia o código da guia de remessa, a etiqueta do protocolo ou digite o número/ano."));
+    if (!scan.message.isEmpty())
         return scan;
-    }
-    if (input.kind != ConsultationInput::Kind::Key) {
-        scan.message =
-            QStringLiteral("Leia o código da guia de remessa, a etiqueta do protocolo ou digite o número/ano.");
-        return scan;
-    }
     const QString key = input.number + QLatin1Char('/') + input.year;
     if (listed(key)) {
         scan.result = Scan::Result::Repeated;
