@@ -149,9 +149,19 @@ namespace {
 
 // Makes each missing table with its keys; gives the tables it made.
 QVector<const TableDefinition *> ensureTables(Connection &unit, const QVector<const TableDefinition *> &tables) {
+    // One read of the database's own tables, however many are looked for:
+    // it runs each time a unit is opened.
+    QSet<QString> present;
+    {
+        RecordSet names(QStringLiteral("SQLTabelas"));
+        names.setConnection(&unit);
+        names.openWith(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0"));
+        for (int row = 0; row < names.recordCount(); ++row)
+            present.insert(names.valueAt(row, 0).toString().toUpper());
+    }
     QVector<const TableDefinition *> made;
     for (const TableDefinition *t : tables) {
-        if (exists(unit, "RDB$RELATIONS", "RDB$RELATION_NAME", t->name))
+        if (present.contains(t->name.toUpper()))
             continue;
         try {
             unit.execute(t->createStatement());
