@@ -47,8 +47,7 @@ void StatusSlipPrint::print(const WorkUnit &unit, const ProtocolFound &protocol,
         const ProtocolDetail detail = ConsultationStore::detailOn(connection, protocol.number, protocol.year);
         const QString receipt = detail.receiptText(detail.latestDelivery());
         StatusSlipData data = slipData(unit, protocol, Clock::today(), receipt);
-        const QDate due = ConsultationStore::dueDateOf(connection, protocol.number, protocol.year);
-        data.due = due.isValid() ? DateText::fromDate(due) : QString();
+        data.due = detail.due.isValid() ? DateText::fromDate(detail.due) : QString();
         TRelatorio_SituacaoProtocolo layout(path, data, m_session);
         m_present(layout, screen);
     }
