@@ -6,7 +6,7 @@ BUILD_DIR="${KALVERO_BUILD_DIR:-$KALVERO_ROOT/build}"
 
 # Everything the program, its tests and its benchmarks need on Debian 12.
 KALVERO_PACKAGES=(
-  build-essential cmake pkg-config lld
+  build-essential cmake pkg-config lld ccache
   qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird3.0-examples
   libarchive-dev libsodium-dev
@@ -45,10 +45,22 @@ build_project() {
   shift $(( $# < 3 ? $# : 3 ))
   local targets=()
   if [ $# -gt 0 ]; then targets=(--target "$@"); fi
-  cmake -S "$KALVERO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$KALVERO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS="$flags" -DKALVERO_TEST_SERVER_KEY_FILE="$KALVERO_SERVER_KEY_FILE" >/dev/null
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
+
+# Compilations are cached across checkouts of the project on one machine (a
+# fresh clone for every test run builds only what changed): paths are hashed
+# relative to the checkout, and the compile folder is left out of the hash,
+# so debug information may name the folder of the checkout that first built a
+# file.
+export CCACHE_BASEDIR="$KALVERO_ROOT"
+export CCACHE_NOHASHDIR=1
 
 # The key of the scripts' own Firebird server (SYSDBA's password there): the
 # file firebird-server.sh writes when it starts the server, and that the
