@@ -56,13 +56,13 @@ DrillResult BackupDrill::run(const QString &archivePath, qint64 protocolsBefore,
     DrillResult result;
     const QString scratchName = DatabaseTarget::databaseName(m_target.host, scratchPath());
     try {
-        {
+        // Replace: a scratch left by a drill that was cut off is overwritten.
+        FirebirdService::whenFileReleased([&] {
             RestoreStream stream(archivePath);
-            // Replace: a scratch left by a drill that was cut off is overwritten.
             FirebirdService(m_target.host)
                 .restore(scratchPath(), [&stream](char *data, std::size_t capacity) { return stream.read(data, capacity); },
                          FirebirdService::RestoreMode::Replace);
-        }
+        });
         const QStringList problems = FirebirdService(m_target.host).validate(scratchPath());
         if (!problems.isEmpty()) {
             result.text = QStringLiteral("a validação do banco restaurado encontrou problemas: ") +

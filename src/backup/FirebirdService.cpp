@@ -1,10 +1,12 @@
 #include "FirebirdService.h"
 
 #include "data/firebird/Connection.h"
+#include "data/firebird/FirebirdError.h"
 #include "data/firebird/FirebirdClient.h"
 #include "data/firebird/ServerKey.h"
 
 #include <QByteArray>
+#include <QThread>
 
 #include <exception>
 #include <vector>
@@ -268,6 +270,25 @@ QStringList FirebirdService::validate(const QString &databasePath) {
         spb->insertInt(&status, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
     });
     return drainText();
+}
+
+void FirebirdService::whenFileReleased(const std::function<void()> &step) {
+    constexpr int Attempts = 20;
+    constexpr int PauseMs = 250;
+    // The engine's words for a file whose lock another open of it still holds.
+    const auto stillHeld = [](const DatabaseError &error) {
+        return error.hasCode(FbCode::IoError) && error.text().contains(QStringLiteral("\"lock\""));
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DatabaseError &error) {
+            if (attempt == Attempts || !stillHeld(error))
+                throw;
+        }
+        QThread::msleep(PauseMs);
+    }
 }
 
 }  // namespace kalvero

@@ -55,6 +55,13 @@ public:
     // The engine's full validation; the lines it reports (none when clean).
     QStringList validate(const QString &databasePath);
 
+    // Runs a step on a database file again, for a few seconds, while the
+    // engine still holds the file: a server lets go of a file a moment after
+    // its last attachment, shutdown or service ends, and a step that comes in
+    // that moment is refused before it has touched anything. A step that
+    // reads a stream makes it anew each time.
+    static void whenFileReleased(const std::function<void()> &step);
+
 private:
     // Starts an action on the attached manager; fill adds its parameters.
     void start(unsigned char action, const QString &databasePath,

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,31 +61,6 @@ QStringList missingTables(const QString &databaseName) {
     return missing;
 }
 
-// The server refused to take the file because an engine still holds its lock:
-// after a shutdown or a service's end the server lets go of the file a moment
-// later, and until then nothing of it has been touched.
-bool fileStillHeld(const DatabaseError &error) {
-    return error.hasCode(FbCode::IoError) && error.text().contains(QStringLiteral("\"lock\""));
-}
-
-// Runs a step of the server's on the database file, again for a few seconds
-// while the file is still held.
-template <typename Step>
-void whenFileReleased(const Step &step) {
-    constexpr int Attempts = 20;
-    constexpr int PauseMs = 250;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            step();
-            return;
-        } catch (const DatabaseError &error) {
-            if (attempt == Attempts || !fileStillHeld(error))
-                throw;
-        }
-        QThread::msleep(PauseMs);
-    }
-}
-
 }  // namespace
 
 AttachedElsewhere::AttachedElsewhere(int count)
@@ -133,7 +107,6 @@ RestoredTrail UnitRestore::restoreFrom(const QString &archivePath, const QString
     if (const int others = otherAttachments())
         throw AttachedElsewhere(others);
     const bool files = swapsFiles();
-    const int safetyEnd = 30;
     const std::optional<AuditTrail::Head> recorded = UnitBackup::recordedTrailHead(archivePath);
     AuditTrail::Head replaced;
     try {
@@ -144,13 +117,13 @@ RestoredTrail UnitRestore::restoreFrom(const QString &archivePath, const QString
             current.setDatabaseName(m_databaseName);
             replaced = AuditTrail::head(current);
         }
-        safety.writeTo(safetyCopyPath, when, [&](int p) { report(p * safetyEnd / 100); });
+        safety.writeTo(safetyCopyPath, when, [&](int p) { report(p * SafetyCopyEnd / 100); });
     } catch (const Failure &failure) {
         throw Failure(QStringLiteral("A cópia de segurança do banco de dados atual não pôde ser feita, "
                                      "e nada foi restaurado: ") +
                       failure.text());
     }
-    makeRestored(archivePath, stage(safetyEnd, files ? 90 : ServerReplaceStart - 2));
+    makeRestored(archivePath, stage(SafetyCopyEnd, files ? 90 : ServerReplaceStart - 2));
     checkRestored();
     if (files) {
         report(95);
@@ -222,11 +195,13 @@ QString RestoredTrail::text() const {
 }
 
 void UnitRestore::makeRestored(const QString &archivePath, const std::function<void(double)> &progress) const {
-    RestoreStream stream(archivePath);
     try {
         // Replace: a file left by an interrupted restore is overwritten.
-        FirebirdService(m_target.host).restore(restoredPath(), streamFeeder(stream, progress),
-                                               FirebirdService::RestoreMode::Replace);
+        FirebirdService::whenFileReleased([&] {
+            RestoreStream stream(archivePath);
+            FirebirdService(m_target.host).restore(restoredPath(), streamFeeder(stream, progress),
+                                                   FirebirdService::RestoreMode::Replace);
+        });
     } catch (const Failure &failure) {
         dropRestored();
         throw Failure(QStringLiteral("O banco de dados do arquivo não pôde ser restaurado: ") + failure.text());
@@ -265,7 +240,7 @@ void UnitRestore::replaceOnServer(const QString &archivePath, const QString &saf
     // Full shutdown is refused while anybody is attached, and lets nobody in
     // afterwards: the server replaces a file that no engine has open.
     try {
-        whenFileReleased([&] { FirebirdService(m_target.host).shutDown(m_target.path); });
+        FirebirdService::whenFileReleased([&] { FirebirdService(m_target.host).shutDown(m_target.path); });
     } catch (const Failure &failure) {
         throw Failure(QStringLiteral("O banco de dados atual não pôde ser fechado para a troca: ") + failure.text());
     }
@@ -300,7 +275,7 @@ void UnitRestore::replaceOnServer(const QString &archivePath, const QString &saf
 }
 
 void UnitRestore::restoreInPlace(const QString &archivePath, const std::function<void(double)> &progress) const {
-    whenFileReleased([&] {
+    FirebirdService::whenFileReleased([&] {
         RestoreStream stream(archivePath);
         FirebirdService(m_target.host).restore(m_target.path, streamFeeder(stream, progress),
                                                FirebirdService::RestoreMode::Replace);
@@ -312,7 +287,7 @@ void UnitRestore::swapIn() const {
     // Shut down only when nobody is attached: a workstation that attached
     // since the count makes the shutdown fail, and nothing has changed.
     try {
-        whenFileReleased([&] { service.shutDown(m_target.path); });
+        FirebirdService::whenFileReleased([&] { service.shutDown(m_target.path); });
     } catch (const Failure &failure) {
         dropRestored();
         throw Failure(QStringLiteral("O banco de dados atual não pôde ser fechado para a troca: ") + failure.text());

@@ -48,7 +48,9 @@ public:
     QString restoredPath() const;
     QString previousPath() const;
 
-    // The progress at which a remote server starts replacing the current database.
+    // The progress at which the safety copy is done and the archive's database
+    // is made, and at which a remote server starts replacing the current one.
+    static constexpr int SafetyCopyEnd = 30;
     static constexpr int ServerReplaceStart = 60;
 
     // Checks the restored database's trail against the head the archive

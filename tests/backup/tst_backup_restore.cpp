@@ -230,17 +230,26 @@ private slots:
         executeOn(f.databaseName, BackupFixture::insertStatement(), {BackupFixture::number(33), QStringLiteral("X")});
     }
 
-    // While an engine still holds the database's file (the server a moment
-    // after a service on it ended; here this process), the server's shutdown
-    // and restore are refused with a lock error: the restore waits and succeeds.
-    void replaceOnServerWaitsForTheFileToBeReleased() {
-        if (!test::isServerSuite())
-            QSKIP("the embedded engine's file is swapped, not replaced by a server");
+    // While an engine still holds a file the restore writes (the server a
+    // moment after a service on it ended; here this process), the engine
+    // refuses it with a lock error: the restore waits and succeeds. The copy
+    // beside is made on every engine; the server replaces the database in place.
+    void restoreWaitsForTheFileToBeReleased_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("the copy beside") << false;
+        if (test::isServerSuite())
+            QTest::newRow("the database in place") << true;
+    }
+    void restoreWaitsForTheFileToBeReleased() {
+        QFETCH(bool, inPlace);
         BackupFixture f;
         f.addProtocols(1, 3);
         const QString archive = f.archive(QStringLiteral("a.rar"));
         UnitBackup(f.databaseName).writeTo(archive, When);
         f.addProtocols(4, 5);
+        UnitRestore restore(f.databaseName);
+        const QString file = inPlace ? f.databasePath : restore.restoredPath();
+        const int from = inPlace ? UnitRestore::ServerReplaceStart : UnitRestore::SafetyCopyEnd;
         int held = -1;
         std::thread release;
         struct Join {
@@ -250,9 +259,9 @@ private slots:
                     thread.join();
             }
         } join{release};
-        UnitRestore(f.databaseName).restoreFrom(archive, f.archive(QStringLiteral("seg.rar")), When, [&](int p) {
-            if (p >= UnitRestore::ServerReplaceStart && held < 0) {
-                held = ::open(QFile::encodeName(f.databasePath).constData(), O_RDONLY);
+        restore.restoreFrom(archive, f.archive(QStringLiteral("seg.rar")), When, [&](int p) {
+            if (p >= from && held < 0) {
+                held = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CREAT, 0600);
                 QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
                 release = std::thread([held] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
