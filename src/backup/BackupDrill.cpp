@@ -63,7 +63,8 @@ DrillResult BackupDrill::run(const QString &archivePath, qint64 protocolsBefore,
                 .restore(scratchPath(), [&stream](char *data, std::size_t capacity) { return stream.read(data, capacity); },
                          FirebirdService::RestoreMode::Replace);
         });
-        const QStringList problems = FirebirdService(m_target.host).validate(scratchPath());
+        QStringList problems;
+        FirebirdService::whenFileReleased([&] { problems = FirebirdService(m_target.host).validate(scratchPath()); });
         if (!problems.isEmpty()) {
             result.text = QStringLiteral("a validação do banco restaurado encontrou problemas: ") +
                           problems.join(QStringLiteral("; "));
