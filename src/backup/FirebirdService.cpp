@@ -1,12 +1,11 @@
 #include "FirebirdService.h"
 
 #include "data/firebird/Connection.h"
-#include "data/firebird/FirebirdError.h"
+#include "data/firebird/FileRelease.h"
 #include "data/firebird/FirebirdClient.h"
 #include "data/firebird/ServerKey.h"
 
 #include <QByteArray>
-#include <QThread>
 
 #include <exception>
 #include <vector>
@@ -273,22 +272,7 @@ QStringList FirebirdService::validate(const QString &databasePath) {
 }
 
 void FirebirdService::whenFileReleased(const std::function<void()> &step) {
-    constexpr int Attempts = 20;
-    constexpr int PauseMs = 250;
-    // The engine's words for a file whose lock another open of it still holds.
-    const auto stillHeld = [](const DatabaseError &error) {
-        return error.hasCode(FbCode::IoError) && error.text().contains(QStringLiteral("\"lock\""));
-    };
-    for (int attempt = 1;; ++attempt) {
-        try {
-            step();
-            return;
-        } catch (const DatabaseError &error) {
-            if (attempt == Attempts || !stillHeld(error))
-                throw;
-        }
-        QThread::msleep(PauseMs);
-    }
+    kalvero::whenFileReleased(step, 20, std::chrono::milliseconds(250));
 }
 
 }  // namespace kalvero

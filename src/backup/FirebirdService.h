@@ -55,11 +55,10 @@ public:
     // The engine's full validation; the lines it reports (none when clean).
     QStringList validate(const QString &databasePath);
 
-    // Runs a step on a database file again, for a few seconds, while the
-    // engine still holds the file: a server lets go of a file a moment after
-    // its last attachment, shutdown or service ends, and a step that comes in
-    // that moment is refused before it has touched anything. A step that
-    // reads a stream makes it anew each time.
+    // Runs a step of the service's on a database file again, for up to five
+    // seconds, while the engine still holds the file (see FileRelease.h). It
+    // waits longer than an attachment does: it comes right after the server's
+    // own work on the file (a restore, a shutdown), not after a workstation's.
     static void whenFileReleased(const std::function<void()> &step);
 
 private:

@@ -1,12 +1,12 @@
 #include "Connection.h"
 
+#include "FileRelease.h"
 #include "FirebirdClient.h"
 #include "ServerKey.h"
 #include "ServerWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ constexpr int StatementCacheLimit = 200;
 // fire up to a second early.
 constexpr qint64 LockWaitMarginMs = 1000;
 constexpr int AlreadyOpenedAttempts = 10;
-constexpr unsigned long AlreadyOpenedPauseMs = 100;
+constexpr std::chrono::milliseconds AlreadyOpenedPause{100};
 
 // Attaches to or creates the target's database with the program's fixed
 // connection parameters (and any extra ones the caller adds).
@@ -102,22 +102,12 @@ void Connection::open() {
     if (m_attachment)
         return;
     const DatabaseTarget target = DatabaseTarget::parse(m_databaseName);
-    // When the last attachment leaves, the engine closes the database file in
-    // the background; an attachment that arrives in that moment is refused as
-    // "already opened" by another engine instance. Asking again a little
-    // later reaches the database; a file that another engine really holds
-    // (a local program beside a server) is still refused after the waits.
-    for (int attempt = 1;; ++attempt) {
-        try {
+    whenFileReleased(
+        [&] {
             m_attachment =
                 attachTo(target, attachName(target), m_serverKey, false, [](Firebird::IXpbBuilder *, fb::ThrowStatus &) {});
-            break;
-        } catch (const DatabaseError &error) {
-            if (!error.hasCode(isc_already_opened) || attempt == AlreadyOpenedAttempts)
-                throw;
-            QThread::msleep(AlreadyOpenedPauseMs);
-        }
-    }
+        },
+        AlreadyOpenedAttempts, AlreadyOpenedPause);
     m_remote = !target.embedded;
 }
 

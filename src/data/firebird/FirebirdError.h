@@ -27,6 +27,7 @@ constexpr long LoginRejected = 335544472;        // your user name and password 
 constexpr long ConnectFailed = 335544722;        // failed to establish a connection
 constexpr long ConnectRejected = 335544421;      // connection rejected by remote interface (a server starting up)
 constexpr long IoError = 335544344;              // I/O error during an operation on a file
+constexpr long AlreadyOpened = 335545107;        // the file's lock is held by another open of it
 constexpr long LockConflict = 335544345;         // lock conflict on no wait transaction
 constexpr long LockTimeout = 335544510;          // lock time-out on wait transaction
 constexpr long CheckViolation = 335544558;       // operation violates CHECK constraint
